@@ -1,0 +1,48 @@
+#ifndef QUELM_FORMAT_FORMAT_H_
+#define QUELM_FORMAT_FORMAT_H_
+
+// Printf-style formatting with the verbs, flags and error forms of Go's fmt
+// package, over format::Value. Messages, the logger and the template engine's
+// print functions all format through here.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "format/value.h"
+
+namespace format {
+
+// Appends `format` filled with `args` to *out (fmt.Sprintf).
+void AppendPrintf(std::string* out, std::string_view format, std::span<const Value> args);
+// Appends the operands in their default form, a space between two operands
+// when neither is a string (fmt.Sprint).
+void AppendPrint(std::string* out, std::span<const Value> args);
+// Appends the operands in their default form, always spaced, then a newline (fmt.Sprintln).
+void AppendPrintln(std::string* out, std::span<const Value> args);
+
+std::string Sprintf(std::string_view format, std::span<const Value> args);
+std::string Sprint(std::span<const Value> args);
+std::string Sprintln(std::span<const Value> args);
+
+// Sprintf("open %s: %s", path, reason): each argument is converted to a Value
+// for the duration of the call.
+template <typename... Args>
+std::string Sprintf(std::string_view format, const Args&... args) {
+  if constexpr (sizeof...(Args) == 0) {
+    return Sprintf(format, std::span<const Value>());
+  } else {
+    const Value values[] = {Value(args)...};
+    return Sprintf(format, std::span<const Value>(values));
+  }
+}
+
+// Go's strconv quoting, as %q and %#q use it.
+std::string Quote(std::string_view s);          // "a\"b\n"
+std::string QuoteRune(std::int32_t r);          // 'x'
+bool CanBackquote(std::string_view s);          // %#q uses `s` when true
+
+}  // namespace format
+
+#endif  // QUELM_FORMAT_FORMAT_H_

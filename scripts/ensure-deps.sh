@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Checks quickly that the build's tools and libraries are present; installs the
+# missing ones with apt-get when running as root, else prints the command.
+set -euo pipefail
+
+missing=()
+need_cmd() { command -v "$1" >/dev/null 2>&1 || missing+=("$2"); }
+need_file() { [ -e "$1" ] || missing+=("$2"); }
+
+need_cmd cmake cmake
+need_cmd ninja ninja-build
+need_cmd g++ g++
+need_cmd pkg-config pkg-config
+need_cmd cp coreutils
+need_cmd python3 python3
+need_cmd go golang-go
+need_cmd gofmt golang-go
+need_file /usr/include/yaml.h libyaml-dev
+need_file /usr/include/gtest/gtest.h libgtest-dev
+need_file /usr/include/benchmark/benchmark.h libbenchmark-dev
+python3 -c 'import yaml' 2>/dev/null || missing+=(python3-yaml)
+need_cmd pngcheck pngcheck
+
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+# De-duplicate, keep order.
+readarray -t pkgs < <(printf '%s\n' "${missing[@]}" | awk '!seen[$0]++')
+if [ "$(id -u)" -eq 0 ]; then
+  echo "Installing missing packages: ${pkgs[*]}" >&2
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get install -y --no-install-recommends "${pkgs[@]}" >&2 || {
+    apt-get update >&2 && apt-get install -y --no-install-recommends "${pkgs[@]}" >&2
+  }
+else
+  echo "Missing packages. Run:" >&2
+  echo "  sudo apt-get install -y ${pkgs[*]}" >&2
+  exit 1
+fi
