@@ -33,6 +33,24 @@ void AppendDigits(std::string* out, long value, int width) {
   out->append(buffer, static_cast<std::size_t>(n));
 }
 
+// "2006-01-02" with `separator` between the fields.
+void AppendDate(std::string* out, const LocalTime& t, char separator) {
+  AppendDigits(out, t.year, 4);
+  out->push_back(separator);
+  AppendDigits(out, t.month, 2);
+  out->push_back(separator);
+  AppendDigits(out, t.day, 2);
+}
+
+// "15:04:05".
+void AppendClock(std::string* out, const LocalTime& t) {
+  AppendDigits(out, t.hour, 2);
+  out->push_back(':');
+  AppendDigits(out, t.minute, 2);
+  out->push_back(':');
+  AppendDigits(out, t.second, 2);
+}
+
 }  // namespace
 
 LocalTime LocalNow() {
@@ -47,17 +65,9 @@ LocalTime LocalNow() {
 std::string Rfc3339(const LocalTime& t) {
   std::string text;
   text.reserve(25);
-  AppendDigits(&text, t.year, 4);
-  text += '-';
-  AppendDigits(&text, t.month, 2);
-  text += '-';
-  AppendDigits(&text, t.day, 2);
+  AppendDate(&text, t, '-');
   text += 'T';
-  AppendDigits(&text, t.hour, 2);
-  text += ':';
-  AppendDigits(&text, t.minute, 2);
-  text += ':';
-  AppendDigits(&text, t.second, 2);
+  AppendClock(&text, t);
   if (t.utc_offset_seconds == 0) {
     text += 'Z';
     return text;
@@ -88,17 +98,9 @@ void AppendColouredInfoLine(std::string* out, std::int64_t seconds_since_start, 
 }
 
 void AppendFatalLine(std::string* out, const LocalTime& when, std::string_view message) {
-  AppendDigits(out, when.year, 4);
-  out->push_back('/');
-  AppendDigits(out, when.month, 2);
-  out->push_back('/');
-  AppendDigits(out, when.day, 2);
+  AppendDate(out, when, '/');
   out->push_back(' ');
-  AppendDigits(out, when.hour, 2);
-  out->push_back(':');
-  AppendDigits(out, when.minute, 2);
-  out->push_back(':');
-  AppendDigits(out, when.second, 2);
+  AppendClock(out, when);
   out->push_back(' ');
   out->append(message);
   if (!message.ends_with('\n')) out->push_back('\n');
