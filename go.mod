@@ -1,0 +1,3 @@
+module github.com/quelm-project/quelm-chaos
+
+go 1.19
