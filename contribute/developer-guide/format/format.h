@@ -38,6 +38,26 @@ std::string Sprintf(std::string_view format, const Args&... args) {
   }
 }
 
+// Sprint(a, b) and Sprintln(a, b), converting as Sprintf does.
+template <typename... Args>
+std::string Sprint(const Args&... args) {
+  if constexpr (sizeof...(Args) == 0) {
+    return Sprint(std::span<const Value>());
+  } else {
+    const Value values[] = {Value(args)...};
+    return Sprint(std::span<const Value>(values));
+  }
+}
+template <typename... Args>
+std::string Sprintln(const Args&... args) {
+  if constexpr (sizeof...(Args) == 0) {
+    return Sprintln(std::span<const Value>());
+  } else {
+    const Value values[] = {Value(args)...};
+    return Sprintln(std::span<const Value>(values));
+  }
+}
+
 // Go's strconv quoting, as %q and %#q use it.
 std::string Quote(std::string_view s);          // "a\"b\n"
 std::string QuoteRune(std::int32_t r);          // 'x'

@@ -68,6 +68,13 @@ class Value {
 
   static Value List(const ListType* type, const void* list) { return Value(Kind::kList, type, list); }
   static Value Record(const RecordType* type, const void* record) { return Value(Kind::kRecord, type, record); }
+  // A list made on the fly (a part of another list): the Value keeps `owner`
+  // alive, and with it `type` and `list`, which may live inside it.
+  static Value OwnedList(const ListType* type, const void* list, std::shared_ptr<const void> owner) {
+    Value v = List(type, list);
+    v.owner_ = std::move(owner);
+    return v;
+  }
 
   Kind kind() const { return kind_; }
   bool is_nil() const { return kind_ == Kind::kNil; }
@@ -103,7 +110,7 @@ class Value {
     const void* data;
   } scalar_{};
   std::string_view str_;
-  std::shared_ptr<const std::string> owner_;
+  std::shared_ptr<const void> owner_;  // keeps made text or lists alive
 };
 
 inline std::string_view Value::type_name() const {

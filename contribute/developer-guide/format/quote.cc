@@ -1,0 +1,123 @@
+#include "format/quote.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+
+#include "format/format.h"
+#include "format/utf8.h"
+
+namespace format {
+namespace {
+
+struct RuneRange {
+  char32_t first;
+  char32_t last;
+};
+
+constexpr RuneRange kPrintable[] = {
+#include "format/print_table.inc"
+};
+
+constexpr char kLowerHex[] = "0123456789abcdef";
+
+void AppendHex(std::string* out, char32_t r, int digits) {
+  for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) out->push_back(kLowerHex[(r >> shift) & 0xF]);
+}
+
+void AppendEscapedRune(std::string* out, char32_t r, char quote, bool ascii_only) {
+  if (r == static_cast<char32_t>(quote) || r == '\\') {
+    out->push_back('\\');
+    out->push_back(static_cast<char>(r));
+    return;
+  }
+  if (ascii_only ? (r < 0x80 && IsPrint(r)) : IsPrint(r)) {
+    utf8::AppendRune(out, r);
+    return;
+  }
+  switch (r) {
+    case '\a': out->append("\\a"); return;
+    case '\b': out->append("\\b"); return;
+    case '\f': out->append("\\f"); return;
+    case '\n': out->append("\\n"); return;
+    case '\r': out->append("\\r"); return;
+    case '\t': out->append("\\t"); return;
+    case '\v': out->append("\\v"); return;
+  }
+  if (r < ' ' || r == 0x7F) {
+    out->append("\\x");
+    AppendHex(out, r, 2);
+  } else if (!utf8::ValidRune(r) || r < 0x10000) {
+    out->append("\\u");
+    AppendHex(out, utf8::ValidRune(r) ? r : utf8::kRuneError, 4);
+  } else {
+    out->append("\\U");
+    AppendHex(out, r, 8);
+  }
+}
+
+}  // namespace
+
+bool IsPrint(char32_t r) {
+  if (r < 0x80) return r >= 0x20 && r < 0x7F;
+  auto it = std::upper_bound(std::begin(kPrintable), std::end(kPrintable), r,
+                             [](char32_t value, const RuneRange& range) { return value < range.first; });
+  return it != std::begin(kPrintable) && r <= std::prev(it)->last;
+}
+
+void AppendQuote(std::string* out, std::string_view s, bool ascii_only) {
+  out->push_back('"');
+  while (!s.empty()) {
+    const auto c = static_cast<unsigned char>(s[0]);
+    if (c < 0x80) {
+      AppendEscapedRune(out, c, '"', ascii_only);
+      s.remove_prefix(1);
+      continue;
+    }
+    const utf8::Decoded d = utf8::DecodeRune(s);
+    if (d.width == 1) {
+      out->append("\\x");
+      AppendHex(out, c, 2);
+    } else {
+      AppendEscapedRune(out, d.rune, '"', ascii_only);
+    }
+    s.remove_prefix(d.width);
+  }
+  out->push_back('"');
+}
+
+void AppendQuoteRune(std::string* out, char32_t r, bool ascii_only) {
+  out->push_back('\'');
+  AppendEscapedRune(out, utf8::ValidRune(r) ? r : utf8::kRuneError, '\'', ascii_only);
+  out->push_back('\'');
+}
+
+std::string Quote(std::string_view s) {
+  std::string out;
+  out.reserve(s.size() + 2);
+  AppendQuote(&out, s, false);
+  return out;
+}
+
+std::string QuoteRune(std::int32_t r) {
+  std::string out;
+  AppendQuoteRune(&out, static_cast<char32_t>(r), false);
+  return out;
+}
+
+bool CanBackquote(std::string_view s) {
+  while (!s.empty()) {
+    const utf8::Decoded d = utf8::DecodeRune(s);
+    s.remove_prefix(d.width);
+    if (d.width > 1) {
+      // A byte-order mark is invisible; every other multibyte code point is shown.
+      if (d.rune == 0xFEFF) return false;
+      continue;
+    }
+    if (d.rune == utf8::kRuneError) return false;
+    if ((d.rune < ' ' && d.rune != '\t') || d.rune == '`' || d.rune == 0x7F) return false;
+  }
+  return true;
+}
+
+}  // namespace format
