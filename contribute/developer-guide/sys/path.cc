@@ -1,0 +1,71 @@
+#include "sys/path.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "sys/file.h"
+
+namespace sys {
+namespace {
+
+bool HoldsNul(std::string_view path) { return path.find('\0') != std::string_view::npos; }
+
+bool ElementEndsAt(std::string_view path, std::size_t i) { return i == path.size() || path[i] == '/'; }
+
+}  // namespace
+
+std::string CleanPath(std::string_view path) {
+  if (path.empty()) return ".";
+  const bool rooted = path[0] == '/';
+  std::string out;
+  out.reserve(path.size());
+  std::size_t read = 0;
+  std::size_t floor = 0;  // out[0, floor) is never undone by ".."
+  if (rooted) {
+    out.push_back('/');
+    read = floor = 1;
+  }
+  while (read < path.size()) {
+    if (path[read] == '/') {
+      ++read;
+    } else if (path[read] == '.' && ElementEndsAt(path, read + 1)) {
+      ++read;
+    } else if (path[read] == '.' && path[read + 1] == '.' && ElementEndsAt(path, read + 2)) {
+      read += 2;
+      if (out.size() > floor) {
+        std::size_t end = out.size() - 1;
+        while (end > floor && out[end] != '/') --end;
+        out.resize(end);
+      } else if (!rooted) {
+        if (!out.empty()) out.push_back('/');
+        out.append("..");
+        floor = out.size();
+      }
+    } else {
+      if (out.size() != (rooted ? 1u : 0u)) out.push_back('/');
+      while (read < path.size() && path[read] != '/') out.push_back(path[read++]);
+    }
+  }
+  if (out.empty()) return ".";
+  return out;
+}
+
+std::string DirPath(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return CleanPath(slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1));
+}
+
+int StatErrno(std::string_view path) {
+  if (HoldsNul(path)) return EINVAL;
+  struct stat st;
+  return ::stat(std::string(path).c_str(), &st) == 0 ? 0 : errno;
+}
+
+errors::Error MakeDirectory(std::string_view path) {
+  if (HoldsNul(path)) return PathError("mkdir", path, EINVAL);
+  if (::mkdir(std::string(path).c_str(), 0755) != 0) return PathError("mkdir", path, errno);
+  return {};
+}
+
+}  // namespace sys

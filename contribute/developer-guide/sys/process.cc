@@ -1,0 +1,144 @@
+#include "sys/process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
+
+#include "sys/file.h"
+
+extern char** environ;
+
+namespace sys {
+namespace {
+
+// Both ends close on exec; the child gets the write end as a copy.
+struct Pipe {
+  int read = -1;
+  int write = -1;
+  Pipe(const Pipe&) = delete;
+  Pipe& operator=(const Pipe&) = delete;
+  Pipe() = default;
+  ~Pipe() {
+    CloseRead();
+    CloseWrite();
+  }
+  int Open() {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) return errno;
+    read = fds[0];
+    write = fds[1];
+    return 0;
+  }
+  void CloseRead() { CloseFd(&read); }
+  void CloseWrite() { CloseFd(&write); }
+  static void CloseFd(int* fd) {
+    if (*fd >= 0) ::close(*fd);
+    *fd = -1;
+  }
+};
+
+class SpawnActions {
+ public:
+  SpawnActions() {
+    ::posix_spawn_file_actions_init(&actions_);
+    ::posix_spawnattr_init(&attributes_);
+  }
+  ~SpawnActions() {
+    ::posix_spawn_file_actions_destroy(&actions_);
+    ::posix_spawnattr_destroy(&attributes_);
+  }
+  SpawnActions(const SpawnActions&) = delete;
+  SpawnActions& operator=(const SpawnActions&) = delete;
+
+  // Standard input from the null device, the outputs into the pipes, and a
+  // clear signal mask, whatever the caller blocks.
+  void Wire(const Pipe& out, const Pipe& err) {
+    ::posix_spawn_file_actions_addopen(&actions_, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    ::posix_spawn_file_actions_adddup2(&actions_, out.write, STDOUT_FILENO);
+    ::posix_spawn_file_actions_adddup2(&actions_, err.write, STDERR_FILENO);
+    sigset_t none;
+    sigemptyset(&none);
+    ::posix_spawnattr_setsigmask(&attributes_, &none);
+    ::posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGMASK);
+  }
+  const posix_spawn_file_actions_t* actions() const { return &actions_; }
+  const posix_spawnattr_t* attributes() const { return &attributes_; }
+
+ private:
+  posix_spawn_file_actions_t actions_;
+  posix_spawnattr_t attributes_;
+};
+
+bool HoldsNul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
+
+// Reads both pipes until each reports its end, whichever fills first.
+void Drain(Pipe* out, Pipe* err, CapturedOutput* output) {
+  pollfd fds[2] = {{out->read, POLLIN, 0}, {err->read, POLLIN, 0}};
+  std::string* sinks[2] = {&output->out, &output->err};
+  char buffer[16 * 1024];
+  while (fds[0].fd >= 0 || fds[1].fd >= 0) {
+    if (::poll(fds, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+      if (n > 0) {
+        sinks[i]->append(buffer, static_cast<std::size_t>(n));
+      } else if (n == 0 || errno != EINTR) {
+        fds[i].fd = -1;
+      }
+    }
+  }
+  out->CloseRead();
+  err->CloseRead();
+}
+
+int WaitFor(pid_t pid) {
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return status;
+}
+
+}  // namespace
+
+errors::Error RunProgram(std::string_view program, std::span<const std::string> args, CapturedOutput* output) {
+  output->out.clear();
+  output->err.clear();
+  std::string path;
+  if (errors::Error err = LookPath(program, &path)) return err;
+
+  std::vector<std::string> argv_text{std::string(program)};
+  argv_text.insert(argv_text.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& arg : argv_text) {
+    if (HoldsNul(arg)) return PathError("fork/exec", path, EINVAL);
+    argv.push_back(arg.data());
+  }
+  argv.push_back(nullptr);
+
+  Pipe out, err;
+  if (int e = out.Open(); e != 0) return PathError("fork/exec", path, e);
+  if (int e = err.Open(); e != 0) return PathError("fork/exec", path, e);
+  SpawnActions spawn;
+  spawn.Wire(out, err);
+  pid_t pid;
+  if (int e = ::posix_spawn(&pid, path.c_str(), spawn.actions(), spawn.attributes(), argv.data(), environ); e != 0) {
+    return PathError("fork/exec", path, e);
+  }
+  out.CloseWrite();
+  err.CloseWrite();
+  Drain(&out, &err, output);
+  const std::string outcome = DescribeWaitStatus(WaitFor(pid));
+  if (!outcome.empty()) return errors::Error::New(outcome);
+  return {};
+}
+
+}  // namespace sys

@@ -1,0 +1,67 @@
+#ifndef QUELM_SYS_TEST_SUPPORT_H_
+#define QUELM_SYS_TEST_SUPPORT_H_
+
+// Helpers for tests that work on real files: a scratch directory removed
+// with everything below it, and small file makers that fail the test loudly.
+
+#include <sys/types.h>
+
+#include <string>
+#include <string_view>
+
+namespace sys::testing {
+
+// A fresh directory below TMPDIR (else /tmp), removed on destruction.
+class ScratchDir {
+ public:
+  ScratchDir();
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+
+  const std::string& path() const { return path_; }
+  // path() + "/" + relative.
+  std::string operator/(std::string_view relative) const;
+
+ private:
+  std::string path_;
+};
+
+// Writes `contents` to `path` with `mode`, making missing parent directories.
+void WriteFileOrDie(const std::string& path, std::string_view contents, mode_t mode = 0644);
+// A shell script `body` (run by /bin/sh) at `path`, mode 0755.
+void WriteScriptOrDie(const std::string& path, std::string_view body);
+void MakeDirsOrDie(const std::string& path);
+// The whole file, or "<missing>" when it cannot be read.
+std::string ReadFileOrMissing(const std::string& path);
+bool Exists(const std::string& path);
+
+// Sets (or with nullptr unsets) an environment variable for one scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value);
+  ~ScopedEnv();
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  std::string name_;
+  bool had_value_;
+  std::string old_value_;
+};
+
+// Changes the working directory for one scope.
+class ScopedChdir {
+ public:
+  explicit ScopedChdir(const std::string& dir);
+  ~ScopedChdir();
+  ScopedChdir(const ScopedChdir&) = delete;
+  ScopedChdir& operator=(const ScopedChdir&) = delete;
+
+ private:
+  int old_dir_fd_;
+};
+
+}  // namespace sys::testing
+
+#endif  // QUELM_SYS_TEST_SUPPORT_H_
