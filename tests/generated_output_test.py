@@ -158,6 +158,16 @@ GO_FILES = ("entry", "library", "environment", "types")
 YAML_FILES = ("test", "category_csv", "package", "experiment_csv", "custom_resource", "rbac", "engine")
 
 
+def dangling_keys(node, where=""):
+    """Paths of the keys in `node` that hold no value."""
+    if isinstance(node, dict):
+        return [found for key, value in node.items()
+                for found in ([f"{where}.{key}"] if value is None else dangling_keys(value, f"{where}.{key}"))]
+    if isinstance(node, list):
+        return [found for index, item in enumerate(node) for found in dangling_keys(item, f"{where}[{index}]")]
+    return []
+
+
 def package_path(r, *levels):
     """Import path of a generated package: empty levels drop out, as on disk."""
     return "/".join([MODULE] + [level for level in levels if level])
@@ -315,6 +325,7 @@ class GeneratedOutputTest(unittest.TestCase):
                 self.assertIsInstance(document.get("apiVersion"), str, key)
                 self.assertIsInstance(document.get("kind"), str, key)
                 self.assertIsInstance(document.get("metadata", {}).get("name"), str, key)
+                self.assertEqual(dangling_keys(document), [], key)
 
     def test_test_deployment_carries_the_settings(self):
         r = self.record
