@@ -1,0 +1,32 @@
+// quelm-sdk: scaffolding for a new chaos experiment, run from
+// contribute/developer-guide.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "bin/main/command_tree.h"
+#include "cli/sink.h"
+#include "generate_experiment/generate.h"
+#include "pkg/log/log.h"
+
+namespace {
+
+// The values behind the `--file` flags of both leaves and `--type` of `chart`.
+std::string filePath;
+std::string chartType;
+
+[[noreturn]] void ReportFatal(const errors::Error& failure) { logging::Fatalf("error: %v", failure.message()); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  auto rootCmd = commands::BuildCommandTree(generate_experiment::GenerateExperiment, ReportFatal, filePath, chartType);
+  const std::vector<std::string> words(argv + 1, argv + argc);
+  cli::FileSink out(stdout);
+  cli::FileSink err(stderr);
+  // A command-line error has been written by the run and, by design, leaves
+  // the exit status at 0.
+  static_cast<void>(rootCmd->Run(words, cli::Streams{out, err}));
+  return 0;
+}
