@@ -1,0 +1,67 @@
+#ifndef QUELM_TYPES_EXPERIMENT_H_
+#define QUELM_TYPES_EXPERIMENT_H_
+
+// The experiment's attributes as the attribute file gives them. Every field
+// starts empty and only the attribute file fills it; nothing is validated,
+// normalised or defaulted. The key of each field in the file is its name in
+// lower case ("minkubernetesversion"); the tables that say so, and that the
+// decoder and the templates both read, are the schemas below.
+
+#include <string>
+#include <vector>
+
+#include "yaml/schema.h"
+
+namespace types {
+
+// One RBAC rule that the experiment needs.
+struct Permission {
+  std::vector<std::string> APIGroups;  // json: apigroups, left out when empty
+  std::vector<std::string> Resources;
+  std::vector<std::string> Verbs;
+};
+
+struct MaintainerDetails {
+  std::string Name;
+  std::string Email;
+};
+
+struct ProviderDetails {
+  std::string Name;
+};
+
+struct ReferencesDetails {
+  std::string Name;
+  std::string URL;
+};
+
+struct Experiment {
+  std::string Name;
+  std::string Version;
+  std::string Category;
+  std::string Repository;
+  std::string Community;
+  std::string Description;
+  std::vector<std::string> Keywords;
+  std::vector<std::string> Platforms;
+  std::string Scope;
+  bool AuxiliaryAppCheck = false;  // json: auxiliaryappcheck, left out when empty
+  std::vector<Permission> Permissions;
+  std::string Maturity;
+  std::vector<MaintainerDetails> Maintainers;
+  ProviderDetails Provider;
+  std::string MinKubernetesVersion;
+  std::vector<ReferencesDetails> References;
+};
+
+// The field tables, in declaration order, with Go's type names
+// ("types.Experiment", "[]types.Permission").
+extern const yaml::RecordSchema kPermissionSchema;
+extern const yaml::RecordSchema kMaintainerDetailsSchema;
+extern const yaml::RecordSchema kProviderDetailsSchema;
+extern const yaml::RecordSchema kReferencesDetailsSchema;
+extern const yaml::RecordSchema kExperimentSchema;
+
+}  // namespace types
+
+#endif  // QUELM_TYPES_EXPERIMENT_H_

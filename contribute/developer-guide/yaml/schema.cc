@@ -1,0 +1,33 @@
+#include "yaml/schema.h"
+
+namespace yaml {
+namespace {
+
+std::size_t TextListSize(const void* list) { return static_cast<const std::vector<std::string>*>(list)->size(); }
+
+format::Value TextListAt(const void* list, std::size_t index) {
+  return format::Value((*static_cast<const std::vector<std::string>*>(list))[index]);
+}
+
+constexpr format::ListType kTextListType = {"[]string", &TextListSize, &TextListAt};
+
+}  // namespace
+
+std::string_view TypeName(const Field& field) {
+  switch (field.kind) {
+    case FieldKind::kText: return "string";
+    case FieldKind::kFlag: return "bool";
+    case FieldKind::kTextList: return kTextListType.name;
+    case FieldKind::kRecord: return field.record->type_name;
+    case FieldKind::kRecordList: return field.list->type_name;
+  }
+  return {};
+}
+
+format::Value TextValue(const void* member) { return format::Value(*static_cast<const std::string*>(member)); }
+
+format::Value FlagValue(const void* member) { return format::Value(*static_cast<const bool*>(member)); }
+
+format::Value TextListValue(const void* member) { return format::Value::List(&kTextListType, member); }
+
+}  // namespace yaml
