@@ -30,6 +30,8 @@ void ApplyAlternateForm(std::string* out, std::size_t start, char verb, int prec
       if (saw_nonzero) --digits;
     }
   }
+  // A lone 0 counts as one digit.
+  if (!has_point && tail - start == 2 && (*out)[start + 1] == '0') --digits;
   if (digits > 0) out->insert(tail, static_cast<std::size_t>(digits), '0');
   if (!has_point) out->insert(tail, 1, '.');
 }
