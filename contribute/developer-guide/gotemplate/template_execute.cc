@@ -1,0 +1,12 @@
+#include "gotemplate/exec.h"
+#include "gotemplate/template.h"
+#include "gotemplate/template_impl.h"
+
+namespace gotemplate {
+
+errors::Error Template::Execute(const format::Value& data, std::string* out) const {
+  if (impl_ == nullptr) return errors::Error::New("template: : \"\" is an incomplete or empty template");
+  return ExecuteTree(impl_->trees, impl_->trees.parse_name(), data, out);
+}
+
+}  // namespace gotemplate
