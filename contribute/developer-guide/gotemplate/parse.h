@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "errors/error.h"
 #include "gotemplate/node.h"
@@ -26,6 +27,13 @@ class TreeSet {
   const ListNode* Find(std::string_view name) const {
     auto it = trees_.find(name);
     return it == trees_.end() ? nullptr : it->second.get();
+  }
+
+  // The names of all the templates, in order.
+  std::vector<std::string_view> Names() const {
+    std::vector<std::string_view> names;
+    for (const auto& [name, tree] : trees_) names.push_back(name);
+    return names;
   }
 
   // "NAME:LINE:COL" for `pos`: line counted from 1, column the byte offset
