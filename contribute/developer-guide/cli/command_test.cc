@@ -1,1 +1,140 @@
+#include "cli/command.h"
+
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace cli {
+namespace {
+
+// Records which command ran and with what words.
+struct Calls {
+  std::vector<std::string> lines;
+  Handler Recorder() {
+    return [this](Command& command, std::span<const std::string> args, const Streams& streams) {
+      std::string line = command.CommandPath() + ":";
+      for (const std::string& arg : args) line += " " + arg;
+      lines.push_back(line);
+      streams.out.Write("ran\n");
+    };
+  }
+};
+
+struct Output {
+  std::string out, err;
+  errors::Error error;
+};
+
+Output RunOver(Command& root, const std::vector<std::string>& words) {
+  StringSink out, err;
+  Output output;
+  output.error = root.Run(words, Streams{out, err});
+  output.out = out.text();
+  output.err = err.text();
+  return output;
+}
+
+std::unique_ptr<Command> MakeCommand(Command::Attributes attributes) {
+  return std::make_unique<Command>(std::move(attributes));
+}
+
+TEST(CommandRunTest, AKnownSwitchDoesNotCarryTheNextWordDuringResolution) {
+  Calls calls;
+  bool verbose = false;
+  std::string name;
+  auto root = MakeCommand({.use = "tool"});
+  root->flags().Add(Switch{.name = "verbose", .letter = 'v'}, &verbose);
+  root->flags().Add(TextFlag{.name = "name", .letter = 'n'}, &name);
+  Command& sub = root->Attach(MakeCommand({.use = "sub", .positional = PositionalRule::Any(), .handler = calls.Recorder()}));
+  sub.flags().Add(Switch{.name = "verbose", .letter = 'v'}, &verbose);
+  sub.flags().Add(TextFlag{.name = "name", .letter = 'n'}, &name);
+
+  EXPECT_EQ(RunOver(*root, {"-v", "sub", "x"}).out, "ran\n");
+  EXPECT_EQ(RunOver(*root, {"--verbose", "sub"}).out, "ran\n");
+  EXPECT_TRUE(verbose);
+  // A value flag carries it: "sub" is its value, and "x" names no child.
+  const Output output = RunOver(*root, {"-n", "sub", "x"});
+  EXPECT_EQ(output.err, "Error: unknown command \"x\" for \"tool\"\nRun 'tool --help' for usage.\n");
+  EXPECT_EQ(output.error.message(), "unknown command \"x\" for \"tool\"");
+  EXPECT_EQ(calls.lines, (std::vector<std::string>{"tool sub: x", "tool sub:"}));
+}
+
+TEST(CommandRunTest, CommandWordIsTakenOutAtItsOwnPlace) {
+  Calls calls;
+  std::string name;
+  auto root = MakeCommand({.use = "tool"});
+  Command& sub = root->Attach(MakeCommand({.use = "sub", .positional = PositionalRule::Any(), .handler = calls.Recorder()}));
+  sub.flags().Add(TextFlag{.name = "name", .letter = 'n'}, &name);
+  // The first "sub" is a flag's value; the second is the command word.
+  EXPECT_EQ(RunOver(*root, {"-n", "sub", "--name=x", "sub", "y"}).err, "");
+  EXPECT_EQ(name, "x");
+  EXPECT_EQ(calls.lines, std::vector<std::string>{"tool sub: y"});
+}
+
+TEST(CommandRunTest, RootTakingAnyWordsGetsThemAsPositional) {
+  Calls calls;
+  auto root = MakeCommand({.use = "tool", .positional = PositionalRule::Any(), .handler = calls.Recorder()});
+  root->Attach(MakeCommand({.use = "sub", .handler = calls.Recorder()}));
+  EXPECT_EQ(RunOver(*root, {"nope", "sub"}).err, "");
+  EXPECT_EQ(calls.lines, std::vector<std::string>{"tool: nope sub"});
+}
+
+TEST(CommandRunTest, ALoneRootHasNoHelpCommand) {
+  Calls calls;
+  auto root = MakeCommand({.use = "tool", .handler = calls.Recorder()});
+  EXPECT_EQ(RunOver(*root, {"help", "x"}).err, "");
+  EXPECT_TRUE(root->children().empty());
+  EXPECT_EQ(calls.lines, std::vector<std::string>{"tool: help x"});
+  EXPECT_EQ(RunOver(*root, {"--help"}).out, "Usage:\n  tool [flags]\n\nFlags:\n  -h, --help   help for tool\n");
+}
+
+TEST(CommandRunTest, HelpSwitchGoesWithoutLetterWhenHIsTaken) {
+  std::string host;
+  Calls calls;
+  auto root = MakeCommand({.use = "tool", .handler = calls.Recorder()});
+  root->flags().Add(TextFlag{.name = "host", .letter = 'h', .help = "where"}, &host);
+  EXPECT_EQ(RunOver(*root, {"-h", "example.org"}).out, "ran\n");
+  EXPECT_EQ(host, "example.org");
+  EXPECT_EQ(RunOver(*root, {"--help"}).out,
+            "Usage:\n  tool [flags]\n\nFlags:\n      --help          help for tool\n  -h, --host string   where\n");
+}
+
+TEST(CommandRunTest, RunningAgainAttachesNothingTwice) {
+  auto root = MakeCommand({.use = "tool"});
+  root->Attach(MakeCommand({.use = "sub", .handler = [](Command&, std::span<const std::string>, const Streams&) {}}));
+  const Output first = RunOver(*root, {});
+  const Output second = RunOver(*root, {"--help"});
+  EXPECT_EQ(root->children().size(), 2u);
+  EXPECT_EQ(first.out, second.out);
+  EXPECT_NE(first.out.find("  help        Help about any command\n"), std::string::npos);
+}
+
+TEST(CommandRunTest, RequiredFlagsAreNamedInOrder) {
+  std::string a, b, c;
+  auto root = MakeCommand({.use = "tool", .handler = [](Command&, std::span<const std::string>, const Streams&) {}});
+  root->flags().Add(TextFlag{.name = "zed"}, &a).MarkRequired();
+  root->flags().Add(TextFlag{.name = "alpha"}, &b).MarkRequired();
+  root->flags().Add(TextFlag{.name = "mid"}, &c).MarkRequired();
+  EXPECT_EQ(RunOver(*root, {"--mid="}).error.message(), "required flag(s) \"alpha\", \"zed\" not set");
+  EXPECT_FALSE(RunOver(*root, {"--mid=", "--alpha=", "--zed", ""}).error);
+}
+
+TEST(CommandRunTest, HiddenChildrenRunButAreNeverSuggested) {
+  Calls calls;
+  auto root = MakeCommand({.use = "tool"});
+  root->Attach(MakeCommand({.use = "secret", .handler = calls.Recorder(), .hidden = true}));
+  EXPECT_EQ(RunOver(*root, {"secret"}).out, "ran\n");
+  EXPECT_EQ(RunOver(*root, {"secre"}).error.message(), "unknown command \"secre\" for \"tool\"");
+}
+
+TEST(CommandRunTest, AnUnnamedCommandsHelpSwitchSaysThisCommand) {
+  auto root = MakeCommand({.use = ""});
+  root->AttachHelpSwitch();
+  ASSERT_NE(root->flags().Find("help"), nullptr);
+  EXPECT_EQ(root->flags().Find("help")->help(), "help for this command");
+}
+
+}  // namespace
+}  // namespace cli
