@@ -1,0 +1,51 @@
+#include "generate_experiment/experiment_steps.h"
+
+#include <string>
+
+#include "generate_experiment/directory.h"
+#include "generate_experiment/render.h"
+
+namespace generate_experiment {
+
+errors::Error createExperiment(std::string_view experimentRootDIR, const types::Experiment& experimentDetails) {
+  const std::string experimentDIR = std::string(experimentRootDIR) + "/experiment";
+  createDirectoryIfNotPresent(experimentDIR);
+  const std::string experimentFilePath = experimentDIR + "/" + experimentDetails.Name + ".go";
+  return generateFile(experimentDetails, experimentFilePath, "./templates/experiment.tmpl");
+}
+
+errors::Error createChaosLib(std::string_view quelmRootDir, const types::Experiment& experimentDetails) {
+  const std::string chaoslibRootDIR = std::string(quelmRootDir) + "/chaoslib/quelm/" + experimentDetails.Name;
+  createDirectoryIfNotPresent(chaoslibRootDIR);
+  const std::string chaoslibDIR = chaoslibRootDIR + "/lib";
+  createDirectoryIfNotPresent(chaoslibDIR);
+  const std::string chaoslibFilePath = chaoslibDIR + "/" + experimentDetails.Name + ".go";
+  return generateFile(experimentDetails, chaoslibFilePath, "./templates/chaoslib.tmpl");
+}
+
+errors::Error createENV(std::string_view quelmRootDir, const types::Experiment& experimentDetails) {
+  const std::string experimentPKGDirectory = std::string(quelmRootDir) + "/pkg/" + experimentDetails.Category;
+  createDirectoryIfNotPresent(experimentPKGDirectory);
+  const std::string experimentPKGSubDirectory = experimentPKGDirectory + "/" + experimentDetails.Name;
+  createDirectoryIfNotPresent(experimentPKGSubDirectory);
+  const std::string environmentDIR = experimentPKGSubDirectory + "/environment";
+  createDirectoryIfNotPresent(environmentDIR);
+  const std::string typesDIR = experimentPKGSubDirectory + "/types";
+  createDirectoryIfNotPresent(typesDIR);
+
+  const std::string environmentFilePath = environmentDIR + "/environment.go";
+  if (errors::Error err = generateFile(experimentDetails, environmentFilePath, "./templates/environment.tmpl")) {
+    return err;
+  }
+  const std::string typesFilePath = typesDIR + "/types.go";
+  return generateFile(experimentDetails, typesFilePath, "./templates/types.tmpl");
+}
+
+errors::Error createOkteto(std::string_view experimentRootDIR, const types::Experiment& experimentDetails) {
+  const std::string testDIR = std::string(experimentRootDIR) + "/test";
+  createDirectoryIfNotPresent(testDIR);
+  const std::string testDeploymentFilePath = testDIR + "/test.yml";
+  return generateFile(experimentDetails, testDeploymentFilePath, "./templates/experiment_k8s_deployment.tmpl");
+}
+
+}  // namespace generate_experiment
