@@ -97,10 +97,20 @@ void AppendF(std::string* out, const Decimal& d, int precision) {
   }
   if (precision > 0) {
     out->push_back('.');
-    for (int i = 1; i <= precision; ++i) {
-      const int j = d.dp + i - 1;
-      out->push_back(0 <= j && j < d.nd ? d.digits[j] : '0');
+    // The fraction's digits are d.digits[j] for j from dp on, zeros outside them.
+    int j = d.dp;
+    const int end = d.dp + precision;
+    if (j < 0) {
+      const int zeros = std::min(end, 0) - j;
+      out->append(static_cast<std::size_t>(zeros), '0');
+      j += zeros;
     }
+    if (j < d.nd && j < end) {
+      const int shown = std::min(d.nd, end) - j;
+      out->append(d.digits + j, static_cast<std::size_t>(shown));
+      j += shown;
+    }
+    out->append(static_cast<std::size_t>(end - j), '0');
   }
 }
 

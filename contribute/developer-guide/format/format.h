@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "format/value.h"
 
@@ -27,8 +28,10 @@ std::string Sprint(std::span<const Value> args);
 std::string Sprintln(std::span<const Value> args);
 
 // Sprintf("open %s: %s", path, reason): each argument is converted to a Value
-// for the duration of the call.
+// for the duration of the call. A std::vector<Value> is not an argument: it
+// goes to the overload above as the whole argument list.
 template <typename... Args>
+  requires(std::is_constructible_v<Value, const Args&> && ...)
 std::string Sprintf(std::string_view format, const Args&... args) {
   if constexpr (sizeof...(Args) == 0) {
     return Sprintf(format, std::span<const Value>());
@@ -40,6 +43,7 @@ std::string Sprintf(std::string_view format, const Args&... args) {
 
 // Sprint(a, b) and Sprintln(a, b), converting as Sprintf does.
 template <typename... Args>
+  requires(std::is_constructible_v<Value, const Args&> && ...)
 std::string Sprint(const Args&... args) {
   if constexpr (sizeof...(Args) == 0) {
     return Sprint(std::span<const Value>());
@@ -49,6 +53,7 @@ std::string Sprint(const Args&... args) {
   }
 }
 template <typename... Args>
+  requires(std::is_constructible_v<Value, const Args&> && ...)
 std::string Sprintln(const Args&... args) {
   if constexpr (sizeof...(Args) == 0) {
     return Sprintln(std::span<const Value>());

@@ -123,6 +123,30 @@ TEST(SprintfTest, MessageForms) {
   });
 }
 
+// Go would print an address for %p of a slice; values here have none.
+TEST(SprintfTest, PointerVerbIsBadOnEveryValue) {
+  ExpectAll({
+      {"%p", {Words()}, "%!p([]string=[a b c])"},
+      {"%p", {Provider()}, "%!p(types.ProviderDetails={Quelm})"},
+      {"%#p", {Words()}, "%!p([]string=[a b c])"},
+  });
+}
+
+TEST(SprintfTest, AppendsAndTakesArgumentLists) {
+  std::string out = "prefix:";
+  const Value args[] = {1, "a"};
+  AppendPrintf(&out, "%d %s", args);
+  AppendPrint(&out, args);
+  AppendPrintln(&out, args);
+  EXPECT_EQ(out, "prefix:1 a1a1 a\n");
+
+  const std::vector<Value> list{2, "b"};
+  EXPECT_EQ(Sprintf("%v-%v", list), "2-b");
+  EXPECT_EQ(Sprint(list), "2b");
+  EXPECT_EQ(Sprintf("%s", std::string("made")), "made");
+  EXPECT_EQ(Sprintf("%v", Value(std::string("owned"))), "owned");
+}
+
 TEST(SprintTest, SpacesBetweenNonStrings) {
   EXPECT_EQ(Sprint("a", 1, 2, "b", "c", true, 3.5), "a1 2bctrue 3.5");
   EXPECT_EQ(Sprint(), "");

@@ -15,6 +15,17 @@ char32_t AsRune(std::uint64_t c) { return c > utf8::kMaxRune ? utf8::kRuneError 
 // Room for 64 binary digits with a sign and a "0b" prefix.
 constexpr std::size_t kSmallIntegerBuffer = 68;
 
+// Writes the digits of u backwards, ending before buf[end]; returns where they begin.
+// A constant base lets the compiler turn the divisions into multiplications.
+template <unsigned kBase>
+std::size_t WriteDigits(char* buf, std::size_t end, std::uint64_t u, const char* digits) {
+  do {
+    buf[--end] = digits[u % kBase];
+    u /= kBase;
+  } while (u != 0);
+  return end;
+}
+
 }  // namespace
 
 void Formatter::Integer(std::uint64_t u, int base, bool is_signed, char32_t verb, bool upper) {
@@ -49,10 +60,12 @@ void Formatter::Integer(std::uint64_t u, int base, bool is_signed, char32_t verb
     buf = large.data();
   }
   std::size_t i = size;
-  do {
-    buf[--i] = digits[u % base];
-    u /= base;
-  } while (u != 0);
+  switch (base) {
+    case 2: i = WriteDigits<2>(buf, i, u, digits); break;
+    case 8: i = WriteDigits<8>(buf, i, u, digits); break;
+    case 16: i = WriteDigits<16>(buf, i, u, digits); break;
+    default: i = WriteDigits<10>(buf, i, u, digits); break;
+  }
   while (i > 0 && static_cast<std::size_t>(precision) > size - i) buf[--i] = '0';
 
   if (flags.sharp) {

@@ -38,6 +38,8 @@ class Printer {
   bool TakeIntArgument(Cursor* cursor, int* value);
   void ReportExtra(const Cursor& cursor);
 
+  // Prints the operand of a directive: %v hands '+' and '#' to plus_v and sharp_v.
+  void PrintVerb(const Value& arg, char32_t verb);
   // Prints one operand. `depth` > 0 for an element of a list or record.
   void PrintArg(const Value& arg, char32_t verb, int depth = 0);
   void PrintInteger(const Value& arg, char32_t verb);

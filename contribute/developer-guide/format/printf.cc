@@ -99,17 +99,28 @@ void Printer::Printf(std::string_view format, std::span<const Value> args) {
     i = percent + 1;
 
     ResetFlags(&flags);
-    for (bool more = true; more && i < end; ) {
-      switch (format[i]) {
+    bool printed = false;
+    for (bool more = true; more && i < end;) {
+      const char c = format[i];
+      switch (c) {
         case '#': flags.sharp = true; break;
         case '0': flags.zero = !flags.minus; break;  // zeros pad on the left only
         case '+': flags.plus = true; break;
         case '-': flags.minus = true, flags.zero = false; break;
         case ' ': flags.space = true; break;
-        default: more = false; continue;
+        default:
+          more = false;
+          // The common "%s", "%-d": a letter right after the flags takes the next argument.
+          if (c >= 'a' && c <= 'z' && cursor.next < args.size()) {
+            PrintVerb(args[cursor.next++], static_cast<char32_t>(c));
+            printed = true;
+            ++i;
+          }
+          continue;
       }
       ++i;
     }
+    if (printed) continue;
 
     bool after_index = ParseIndex(format, &i, &cursor);
 
@@ -171,14 +182,19 @@ void Printer::Printf(std::string_view format, std::span<const Value> args) {
       WriteVerb(verb);
       out().append("(MISSING)");
     } else {
-      if (verb == 'v') {
-        flags.sharp_v = flags.sharp, flags.sharp = false;
-        flags.plus_v = flags.plus, flags.plus = false;
-      }
-      PrintArg(args[cursor.next++], verb);
+      PrintVerb(args[cursor.next++], verb);
     }
   }
   if (!cursor.reordered && cursor.next < args.size()) ReportExtra(cursor);
+}
+
+void Printer::PrintVerb(const Value& arg, char32_t verb) {
+  Flags& flags = fmt_.flags;
+  if (verb == 'v') {
+    flags.sharp_v = flags.sharp, flags.sharp = false;
+    flags.plus_v = flags.plus, flags.plus = false;
+  }
+  PrintArg(arg, verb);
 }
 
 void Printer::ReportExtra(const Cursor& cursor) {

@@ -67,22 +67,36 @@ bool IsPrint(char32_t r) {
 
 void AppendQuote(std::string* out, std::string_view s, bool ascii_only) {
   out->push_back('"');
-  while (!s.empty()) {
-    const auto c = static_cast<unsigned char>(s[0]);
+  // Bytes that stand for themselves are copied a run at a time.
+  std::size_t run = 0;
+  const auto flush = [&](std::size_t end) { out->append(s.substr(run, end - run)); };
+  for (std::size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
     if (c < 0x80) {
+      if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
+        ++i;
+        continue;
+      }
+      flush(i);
       AppendEscapedRune(out, c, '"', ascii_only);
-      s.remove_prefix(1);
+      run = ++i;
       continue;
     }
-    const utf8::Decoded d = utf8::DecodeRune(s);
+    const utf8::Decoded d = utf8::DecodeRune(s.substr(i));
+    if (d.width > 1 && !ascii_only && IsPrint(d.rune)) {
+      i += d.width;
+      continue;
+    }
+    flush(i);
     if (d.width == 1) {
       out->append("\\x");
       AppendHex(out, c, 2);
     } else {
       AppendEscapedRune(out, d.rune, '"', ascii_only);
     }
-    s.remove_prefix(d.width);
+    run = i += d.width;
   }
+  flush(s.size());
   out->push_back('"');
 }
 
