@@ -19,6 +19,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cli/flag_set.h"
@@ -105,8 +106,8 @@ class Command {
   void AttachHelpSwitch();
   bool help_requested() const { return help_requested_; }
 
-  // Runs the tree once over `words`, the command line after the program's
-  // name. Help and handler output go to streams.out. A command-line error is
+  // Runs the tree below this root once over `words`, the command line after
+  // the program's name. Help and handler output go to streams.out. A command-line error is
   // written to streams.err and returned; the handler is then not called.
   errors::Error Run(std::span<const std::string> words, const Streams& streams);
 

@@ -174,6 +174,9 @@ TEST(CommandTreeTest, HelpGoesToStandardOutput) {
       {{"help", "help"}, kHelpHelp, "", {}},
       {{"help", "--help"}, kHelpHelp, "", {}},
       {{"--help=false"}, kRootHelp, "", {}},  // no handler: help all the same
+      // While resolving, no command has the switch yet: "--help" carries
+      // "generate" as its value.
+      {{"--help", "generate"}, kRootHelp, "", {}},
   });
 }
 
@@ -203,6 +206,7 @@ TEST(CommandTreeTest, UnknownFirstWordAndSuggestions) {
       {{"hlp"}, "", UnknownCommand("hlp"), {}},
       {{"helps"}, "", UnknownCommand("helps"), {}},
       {{"-f", "a.yaml", "chart"}, "", UnknownCommand("chart"), {}},
+      {{"-h", "generate", "chart"}, "", UnknownCommand("chart"), {}},
       {{"a\"b\n"}, "", UnknownCommand("a\\\"b\\n"), {}},
       // An empty word is a word too, and a prefix of every name.
       {{""}, "", UnknownCommand("", kSuggestGenerate), {}},
