@@ -1,0 +1,96 @@
+// The command line as a whole process: help and command-line errors reach
+// the right standard stream, leave the exit status at 0 and make nothing.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "bin/main/command_tree.h"
+#include "cli/sink.h"
+#include "e2e_support.h"
+
+namespace {
+
+struct Streams {
+  std::string out;
+  std::string err;
+};
+
+// What the command tree writes for `words` in this process, with a
+// generator that must not be reached.
+Streams RunTreeInProcess(const std::vector<std::string>& words) {
+  std::string filePath;
+  std::string chartType;
+  bool generated = false;
+  auto rootCmd = commands::BuildCommandTree(
+      [&](std::string_view, std::string_view, std::string_view) {
+        generated = true;
+        return errors::Error();
+      },
+      [](const errors::Error&) {}, filePath, chartType);
+  cli::StringSink out;
+  cli::StringSink err;
+  static_cast<void>(rootCmd->Run(words, cli::Streams{out, err}));
+  EXPECT_FALSE(generated);
+  return {out.text(), err.text()};
+}
+
+e2e::ToolRun RunIn(const e2e::ScratchRepo& repo, const std::vector<std::string>& words) {
+  e2e::ToolOptions options;
+  options.cwd = repo.tool_dir();
+  return e2e::RunTool(words, options);
+}
+
+TEST(CliEndToEndTest, TheProgramWritesWhatTheTreeWrites) {
+  const std::vector<std::vector<std::string>> lines = {
+      {},
+      {"--help"},
+      {"help"},
+      {"generate"},
+      {"generate", "nothing", "-h"},
+      {"generate", "chart", "--help"},
+      {"help", "generate", "experiment"},
+      {"gen"},
+      {"xyz", "generate"},
+      {"generate", "experiment"},
+      {"generate", "chart", "-t", "category"},
+      {"generate", "experiment", "-t", "all", "-f", "attribute.yaml"},
+      {"generate", "chart", "-f", "attribute.yaml", "surplus"},
+      {"help", "experiments"},
+  };
+  e2e::ScratchRepo repo;
+  for (const auto& words : lines) {
+    std::string trace = "quelm-sdk";
+    for (const std::string& word : words) trace += " " + word;
+    SCOPED_TRACE(trace);
+    const Streams expected = RunTreeInProcess(words);
+    const e2e::ToolRun run = RunIn(repo, words);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, expected.out);
+    EXPECT_EQ(run.err, expected.err);
+    EXPECT_TRUE(repo.Made().empty());
+  }
+}
+
+TEST(CliEndToEndTest, HelpOnStandardOutputErrorsOnStandardError) {
+  e2e::ScratchRepo repo;
+  const e2e::ToolRun help = RunIn(repo, {});
+  EXPECT_TRUE(help.out.starts_with("Usage:\n  quelm-sdk [command]\n")) << help.out;
+  EXPECT_EQ(help.err, "");
+
+  const e2e::ToolRun unknown = RunIn(repo, {"gen"});
+  EXPECT_EQ(unknown.status, 0);
+  EXPECT_EQ(unknown.out, "");
+  EXPECT_EQ(unknown.err,
+            "Error: unknown command \"gen\" for \"quelm-sdk\"\n\nDid you mean this?\n\tgenerate\n\n"
+            "Run 'quelm-sdk --help' for usage.\n");
+
+  const e2e::ToolRun missing = RunIn(repo, {"generate", "experiment"});
+  EXPECT_EQ(missing.status, 0);
+  EXPECT_EQ(missing.out, "");
+  EXPECT_TRUE(missing.err.starts_with("Error: required flag(s) \"file\" not set\nUsage:\n")) << missing.err;
+  EXPECT_TRUE(missing.err.ends_with("help for experiment\n\n")) << missing.err;
+}
+
+}  // namespace
