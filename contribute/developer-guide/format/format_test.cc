@@ -98,6 +98,17 @@ const ListType kProviderListType{
 };
 Value Providers() { return Value::List(&kProviderListType, &kProviders); }
 
+const std::vector<std::vector<std::string>> kNested{{"a"}, {}};
+const ListType kNestedType{
+    "[][]string",
+    [](const void* list) { return static_cast<const std::vector<std::vector<std::string>>*>(list)->size(); },
+    [](const void* list, std::size_t i) {
+      const auto& outer = *static_cast<const std::vector<std::vector<std::string>>*>(list);
+      return Value::List(VectorType<std::string>("[]string"), &outer[i]);
+    },
+};
+Value Nested() { return Value::List(&kNestedType, &kNested); }
+
 struct Case {
   std::string_view format;
   std::vector<Value> args;
@@ -147,11 +158,27 @@ TEST(SprintfTest, AppendsAndTakesArgumentLists) {
   EXPECT_EQ(Sprintf("%v", Value(std::string("owned"))), "owned");
 }
 
-TEST(SprintTest, SpacesBetweenNonStrings) {
+TEST(SprintTest, SpacesBetweenOperands) {
+  struct PrintCase {
+    std::vector<Value> args;
+    std::string_view print;
+    std::string_view println;
+  };
+  const PrintCase cases[] = {
+      {{Value(), Value()}, "<nil> <nil>", "<nil> <nil>\n"},
+      {{"a", Value()}, "a<nil>", "a <nil>\n"},
+      {{1, "a", 2}, "1a2", "1 a 2\n"},
+      {{1.5, 2, true}, "1.5 2 true", "1.5 2 true\n"},
+      {{Words(), Words()}, "[a b c] [a b c]", "[a b c] [a b c]\n"},
+      {{"", ""}, "", " \n"},
+      {{Experiment(), "x"}, "{pod-delete [pod k8s] true {Quelm} 3 0.5}x", "{pod-delete [pod k8s] true {Quelm} 3 0.5} x\n"},
+      {{}, "", "\n"},
+  };
+  for (const PrintCase& c : cases) {
+    EXPECT_EQ(Sprint(c.args), c.print);
+    EXPECT_EQ(Sprintln(c.args), c.println);
+  }
   EXPECT_EQ(Sprint("a", 1, 2, "b", "c", true, 3.5), "a1 2bctrue 3.5");
-  EXPECT_EQ(Sprint(), "");
-  EXPECT_EQ(Sprintln("a", 1, "b"), "a 1 b\n");
-  EXPECT_EQ(Sprintln(), "\n");
 }
 
 TEST(QuoteTest, GoStrconvForms) {
@@ -322,6 +349,28 @@ TEST(SprintfTest, ArgumentIndexes) {
       {"%[1][2]d|%[2][1]d", {1, 2}, "%![(int=1)2]d|%![(int=2)1]d"},
       {"%[99999999999]d", {1}, "%!d(BADINDEX)"},
       {"%d %[1]*d", {1, 5}, "1 5"},
+  });
+}
+
+TEST(SprintfTest, Combinations) {
+  ExpectAll({
+      {"[%-#10x][%#-10X][% -10x]", {"ab", "ab", "ab"}, "[0x6162    ][0X6162    ][61 62     ]"},
+      {"%+.3v|%6.2v|%-6.1q", {Words(), Words(), Words()}, "[a b c]|[     a     b ]|[\"a\"    \"b\"   ]"},
+      {"[%10T][%-10T][%.3T][%10T]", {3, Words(), Experiment(), Value()}, "[       int][[]string  ][typ][     <nil>]"},
+      {"%q|%+q|%c|%U", {Value(std::int64_t{-5}, "int32"), Rune(0x1F600), Value(std::int64_t{0x41}, "int32"), 0x1F600}, "'\357\277\275'|'\\U0001f600'|A|U+1F600"},
+      {"%\303\244|%[2]\303\244|%[1]*\303\244", {}, "%!\303\244(MISSING)|%!\303\244(BADINDEX)|%!(BADWIDTH)%!\303\244(BADINDEX)"},
+      {"%.[1]d|%[1].[1]d|%[1]-d", {3}, "3|%!d(BADINDEX)|%!-(int=3)d"},
+      {"%-[1]d|%+[1]v|%#[1]v|%#[1]q|%[1]#q", {"x"}, "%!d(string=x)|x|\"x\"|`x`|%!#(string=x)q"},
+      {"%5.3[1]d", {42}, "  042"},
+      {"%[1]*[2]d %[1]d", {4, 7}, "   7 4"},
+      {"%.0s|%.0q|%.0x|%.0c|%.0U", {"abc", "abc", "abc", Rune('x'), Rune('x')}, "|\"\"||x|U+0078"},
+      {"%#.0o|%#.0x|%#.1x|%#b|%#O|%#5o", {0, 0, 0, 0, 8, 8}, "||0x0|0b0|0o010|  010"},
+      {"%x|%X|%o|%b|%c", {1.5, std::complex<double>(1, -1), 2.5, true, 1.5}, "0x1.8p+00|(0X1P+00-0X1P+00i)|%!o(float64=2.5)|%!b(bool=true)|%!c(float64=1.5)"},
+      {"%v|%v|%.2v|%+v", {std::complex<double>(-0.0, -kInf), std::complex<double>(kNaN, 1e21), std::complex<double>(3.14159, 2.71828), std::complex<double>(1, 2)}, "(-0-Infi)|(NaN+1e+21i)|(3.1+2.7i)|(1+2i)"},
+      {"%08.2v|%-8.2v|%+08d|%+-8d|% -8d", {3.14159, 3.14159, -12, 12, 12}, "000003.1|3.1     |-0000012|+12     | 12     "},
+      {"%0*d|%-0*d|%0-*d", {5, 1, 5, 2, 5, 3}, "00001|2    |3    "},
+      {"%s %s", {Words(), Ints()}, "[a b c] [%!s(int=1) %!s(int=-2) %!s(int=30)]"},
+      {"%#v|%v", {Nested(), Nested()}, "[][]string{[]string{\"a\"}, []string{}}|[[a] []]"},
   });
 }
 

@@ -32,6 +32,15 @@ class Printer {
     bool good_index = true;   // the current directive's indexes are all in range
   };
 
+  // Parses and prints the directive after the '%' at format[i - 1]; returns
+  // where the text after it begins.
+  std::size_t Directive(std::string_view format, std::size_t i, Cursor* cursor);
+  std::size_t ParseFlags(std::string_view format, std::size_t i);
+  // `after_index`: an explicit index came just before (and may not precede a number).
+  void ParseWidth(std::string_view format, std::size_t* i, Cursor* cursor, bool* after_index);
+  void ParsePrecision(std::string_view format, std::size_t* i, Cursor* cursor, bool* after_index);
+  void PrintDirectiveVerb(char32_t verb, Cursor* cursor);
+  void WriteVerbError(char32_t verb, std::string_view what);  // "%!d(MISSING)"
   // Reads "[n]" at format[*i], if there is one, moving the cursor to argument n-1.
   bool ParseIndex(std::string_view format, std::size_t* i, Cursor* cursor);
   // Reads a '*' operand for the width or precision; false when it is no int.

@@ -86,106 +86,110 @@ bool Printer::TakeIntArgument(Cursor* cursor, int* value) {
 
 void Printer::Printf(std::string_view format, std::span<const Value> args) {
   Cursor cursor{args};
-  Flags& flags = fmt_.flags;
-  const std::size_t end = format.size();
-  for (std::size_t i = 0; i < end;) {
-    cursor.good_index = true;
+  for (std::size_t i = 0; i < format.size();) {
     const std::size_t percent = format.find('%', i);
     if (percent == std::string_view::npos) {
       out().append(format.substr(i));
       break;
     }
     out().append(format.substr(i, percent - i));
-    i = percent + 1;
-
-    ResetFlags(&flags);
-    bool printed = false;
-    for (bool more = true; more && i < end;) {
-      const char c = format[i];
-      switch (c) {
-        case '#': flags.sharp = true; break;
-        case '0': flags.zero = !flags.minus; break;  // zeros pad on the left only
-        case '+': flags.plus = true; break;
-        case '-': flags.minus = true, flags.zero = false; break;
-        case ' ': flags.space = true; break;
-        default:
-          more = false;
-          // The common "%s", "%-d": a letter right after the flags takes the next argument.
-          if (c >= 'a' && c <= 'z' && cursor.next < args.size()) {
-            PrintVerb(args[cursor.next++], static_cast<char32_t>(c));
-            printed = true;
-            ++i;
-          }
-          continue;
-      }
-      ++i;
-    }
-    if (printed) continue;
-
-    bool after_index = ParseIndex(format, &i, &cursor);
-
-    if (i < end && format[i] == '*') {
-      ++i;
-      flags.width_present = TakeIntArgument(&cursor, &flags.width);
-      if (!flags.width_present) out().append("%!(BADWIDTH)");
-      if (flags.width < 0) {
-        flags.width = -flags.width;
-        flags.minus = true;
-        flags.zero = false;
-      }
-      after_index = false;
-    } else {
-      const Number width = ParseNumber(format, &i, end);
-      flags.width = width.value, flags.width_present = width.present;
-      if (after_index && flags.width_present) cursor.good_index = false;  // "%[3]2d"
-    }
-
-    if (i + 1 < end && format[i] == '.') {
-      ++i;
-      if (after_index) cursor.good_index = false;  // "%[3].2d"
-      after_index = ParseIndex(format, &i, &cursor);
-      if (i < end && format[i] == '*') {
-        ++i;
-        flags.precision_present = TakeIntArgument(&cursor, &flags.precision);
-        if (flags.precision < 0) flags.precision = 0, flags.precision_present = false;
-        if (!flags.precision_present) out().append("%!(BADPREC)");
-        after_index = false;
-      } else {
-        const Number precision = ParseNumber(format, &i, end);
-        // A lone '.' means precision 0.
-        flags.precision = precision.value, flags.precision_present = true;
-      }
-    }
-
-    if (!after_index) after_index = ParseIndex(format, &i, &cursor);
-
-    if (i >= end) {
-      out().append("%!(NOVERB)");
-      break;
-    }
-    char32_t verb = static_cast<unsigned char>(format[i]);
-    std::size_t verb_width = 1;
-    if (verb >= 0x80) {
-      const utf8::Decoded d = utf8::DecodeRune(format.substr(i));
-      verb = d.rune, verb_width = d.width;
-    }
-    i += verb_width;
-
-    if (verb == '%') {
-      out().push_back('%');  // takes no operand, ignores width and precision
-    } else if (!cursor.good_index) {
-      out().append("%!");
-      WriteVerb(verb);
-      out().append("(BADINDEX)");
-    } else if (cursor.next >= args.size()) {
-      out().append("%!");
-      WriteVerb(verb);
-      out().append("(MISSING)");
-    } else {
-      PrintVerb(args[cursor.next++], verb);
-    }
+    i = Directive(format, percent + 1, &cursor);
   }
   if (!cursor.reordered && cursor.next < args.size()) ReportExtra(cursor);
+}
+
+std::size_t Printer::Directive(std::string_view format, std::size_t i, Cursor* cursor) {
+  cursor->good_index = true;
+  ResetFlags(&fmt_.flags);
+  i = ParseFlags(format, i);
+  // The common "%s", "%-d": a letter right after the flags takes the next argument.
+  if (i < format.size() && format[i] >= 'a' && format[i] <= 'z' && cursor->next < cursor->args.size()) {
+    PrintVerb(cursor->args[cursor->next++], static_cast<unsigned char>(format[i]));
+    return i + 1;
+  }
+  bool after_index = ParseIndex(format, &i, cursor);
+  ParseWidth(format, &i, cursor, &after_index);
+  ParsePrecision(format, &i, cursor, &after_index);
+  if (!after_index) after_index = ParseIndex(format, &i, cursor);
+  if (i >= format.size()) {
+    out().append("%!(NOVERB)");
+    return format.size();
+  }
+  utf8::Decoded verb{static_cast<unsigned char>(format[i]), 1};
+  if (verb.rune >= 0x80) verb = utf8::DecodeRune(format.substr(i));
+  PrintDirectiveVerb(verb.rune, cursor);
+  return i + verb.width;
+}
+
+std::size_t Printer::ParseFlags(std::string_view format, std::size_t i) {
+  Flags& flags = fmt_.flags;
+  for (; i < format.size(); ++i) {
+    switch (format[i]) {
+      case '#': flags.sharp = true; break;
+      case '0': flags.zero = !flags.minus; break;  // zeros pad on the left only
+      case '+': flags.plus = true; break;
+      case '-': flags.minus = true, flags.zero = false; break;
+      case ' ': flags.space = true; break;
+      default: return i;
+    }
+  }
+  return i;
+}
+
+void Printer::ParseWidth(std::string_view format, std::size_t* i, Cursor* cursor, bool* after_index) {
+  Flags& flags = fmt_.flags;
+  if (*i < format.size() && format[*i] == '*') {
+    ++*i;
+    flags.width_present = TakeIntArgument(cursor, &flags.width);
+    if (!flags.width_present) out().append("%!(BADWIDTH)");
+    if (flags.width < 0) {  // a negative width pads on the right
+      flags.width = -flags.width;
+      flags.minus = true;
+      flags.zero = false;
+    }
+    *after_index = false;
+    return;
+  }
+  const Number width = ParseNumber(format, i, format.size());
+  flags.width = width.value, flags.width_present = width.present;
+  if (*after_index && flags.width_present) cursor->good_index = false;  // "%[3]2d"
+}
+
+void Printer::ParsePrecision(std::string_view format, std::size_t* i, Cursor* cursor, bool* after_index) {
+  Flags& flags = fmt_.flags;
+  if (*i + 1 >= format.size() || format[*i] != '.') return;
+  ++*i;
+  if (*after_index) cursor->good_index = false;  // "%[3].2d"
+  *after_index = ParseIndex(format, i, cursor);
+  if (*i < format.size() && format[*i] == '*') {
+    ++*i;
+    flags.precision_present = TakeIntArgument(cursor, &flags.precision);
+    if (flags.precision < 0) flags.precision = 0, flags.precision_present = false;
+    if (!flags.precision_present) out().append("%!(BADPREC)");
+    *after_index = false;
+    return;
+  }
+  // A lone '.' means precision 0.
+  flags.precision = ParseNumber(format, i, format.size()).value;
+  flags.precision_present = true;
+}
+
+void Printer::PrintDirectiveVerb(char32_t verb, Cursor* cursor) {
+  if (verb == '%') {
+    out().push_back('%');  // takes no operand, ignores width and precision
+  } else if (!cursor->good_index) {
+    WriteVerbError(verb, "(BADINDEX)");
+  } else if (cursor->next >= cursor->args.size()) {
+    WriteVerbError(verb, "(MISSING)");
+  } else {
+    PrintVerb(cursor->args[cursor->next++], verb);
+  }
+}
+
+void Printer::WriteVerbError(char32_t verb, std::string_view what) {
+  out().append("%!");
+  WriteVerb(verb);
+  out().append(what);
 }
 
 void Printer::PrintVerb(const Value& arg, char32_t verb) {
