@@ -328,7 +328,6 @@ void Executor::PrintValue(const Node& node, const Value& v) {
 
 Value Executor::EvalPipeline(const Value& dot, const PipeNode* pipe) {
   if (pipe == nullptr) return Value();
-  Nesting nesting(this);
   At(*pipe);
   Value value;
   bool have_value = false;

@@ -10,6 +10,7 @@
 
 #include "errors/error.h"
 #include "format/value.h"
+#include "gotemplate/limits.h"
 
 namespace gotemplate {
 
@@ -27,6 +28,8 @@ class Template {
   // *out. On failure *out holds whatever was produced before it; the message
   // reads "template: NAME:LINE:COL: executing \"NAME\" at <ELEMENT>: DESCRIPTION".
   errors::Error Execute(const format::Value& data, std::string* out) const;
+  // The same under other bounds than the defaults (see limits.h).
+  errors::Error Execute(const format::Value& data, std::string* out, const ExecLimits& limits) const;
 
   Template();  // empty; filled by Parse
 

@@ -5,8 +5,12 @@
 namespace gotemplate {
 
 errors::Error Template::Execute(const format::Value& data, std::string* out) const {
+  return Execute(data, out, ExecLimits());
+}
+
+errors::Error Template::Execute(const format::Value& data, std::string* out, const ExecLimits& limits) const {
   if (impl_ == nullptr) return errors::Error::New("template: : \"\" is an incomplete or empty template");
-  return ExecuteTree(impl_->trees, impl_->trees.parse_name(), data, out);
+  return ExecuteTree(impl_->trees, impl_->trees.parse_name(), data, out, limits);
 }
 
 }  // namespace gotemplate

@@ -1,0 +1,97 @@
+// The bounds of one execution, and what stays true around them.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "gotemplate/limits.h"
+#include "gotemplate/sample_data.h"
+#include "gotemplate/template.h"
+
+namespace gotemplate {
+namespace {
+
+struct Outcome {
+  std::string out;
+  std::string error;
+};
+
+Outcome Execute(std::string_view text, const ExecLimits& limits, std::string prefix = "") {
+  Template t;
+  errors::Error err = Template::Parse("t", text, &t);
+  EXPECT_TRUE(err.ok()) << err.message();
+  const sample::Experiment experiment = sample::Small();
+  Outcome run{std::move(prefix), ""};
+  run.error = t.Execute(sample::View(experiment), &run.out, limits).message();
+  return run;
+}
+
+TEST(ExecLimits, OutputBeyondTheBoundFailsCleanly) {
+  ExecLimits limits;
+  limits.max_output = 25;
+  const Outcome run = Execute("{{range 100}}{{$.Name}}{{end}}", limits, "kept:");
+  EXPECT_EQ(run.error, "template: t:1:15: executing \"t\" at <{{$.Name}}>: output too large: more than 25 bytes");
+  // Only what the execution appended counts, and nothing past the bound is written.
+  EXPECT_EQ(run.out, "kept:pod-deletepod-delete");
+}
+
+TEST(ExecLimits, StepBoundEndsHugeLoops) {
+  ExecLimits limits;
+  limits.max_steps = 1000;
+  const Outcome run = Execute("{{range 1000000000000}}{{end}}", limits);
+  EXPECT_EQ(run.error, "template: t:1:8: executing \"t\" at <1000000000000>: exceeded the step limit (1000)");
+}
+
+TEST(ExecLimits, TemplateRecursionStopsAtTheDepthBound) {
+  ExecLimits limits;
+  limits.max_template_depth = 10;
+  const Outcome run = Execute("{{define \"x\"}}.{{template \"x\"}}{{end}}{{template \"x\"}}", limits);
+  EXPECT_EQ(run.out, "..........");
+  EXPECT_EQ(run.error,
+            "template: t:1:26: executing \"x\" at <{{template \"x\"}}>: exceeded maximum template depth (10)");
+}
+
+TEST(ExecLimits, NestingAcrossTemplateCallsIsBounded) {
+  // Each level nests three control structures inside one template call, so
+  // the nesting bound is met before the template depth bound.
+  const std::string text =
+      "{{define \"x\"}}{{if .}}{{with .}}{{range .Keywords}}{{template \"x\" $}}{{end}}{{end}}{{end}}{{end}}"
+      "{{template \"x\" .}}";
+  const Outcome run = Execute(text, ExecLimits());
+  EXPECT_EQ(run.error, "template: t:1:40: executing \"x\" at <.Keywords>: max expression depth exceeded");
+}
+
+TEST(ExecLimits, DefaultsSurviveTheDeepestRecursion) {
+  const Outcome run = Execute("{{define \"x\"}}{{template \"x\" .}}{{end}}{{template \"x\" .}}", ExecLimits());
+  EXPECT_EQ(run.error,
+            "template: t:1:25: executing \"x\" at <{{template \"x\" .}}>: exceeded maximum template depth (1000)");
+}
+
+TEST(Execute, OneTemplateRunsOnManyThreadsAtOnce) {
+  Template t;
+  ASSERT_TRUE(Template::Parse("t", "{{range .Maintainers}}{{printf \"%s <%s>\" .Name .Email}};{{end}}", &t).ok());
+  const sample::Experiment experiment = sample::Small();
+  std::vector<std::string> outs(8);
+  std::vector<std::thread> threads;
+  for (std::string& out : outs) {
+    threads.emplace_back([&] {
+      for (int i = 0; i < 200; ++i) {
+        out.clear();
+        (void)t.Execute(sample::View(experiment), &out);
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (const std::string& out : outs) EXPECT_EQ(out, "Alice <a@x.io>;Bob <b@x.io>;");
+}
+
+TEST(Execute, AnUnparsedTemplateIsAnError) {
+  std::string out;
+  EXPECT_EQ(Template().Execute(format::Value(), &out).message(),
+            "template: : \"\" is an incomplete or empty template");
+}
+
+}  // namespace
+}  // namespace gotemplate
