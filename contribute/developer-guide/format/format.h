@@ -4,6 +4,21 @@
 // Printf-style formatting with the verbs, flags and error forms of Go's fmt
 // package, over format::Value. Messages, the logger and the template engine's
 // print functions all format through here.
+//
+// A directive is %[flags][width][.precision]verb, with flags among "+-# 0",
+// and "*" or "[n]" to take the width, precision or operand from the
+// arguments. The verbs, by kind of operand:
+//   any      %v (%+v adds field names, %#v is Go syntax)  %T (type name)  %%
+//   bool     %t
+//   integer  %d %b %o %O %x %X, and as a code point %c %q %U
+//   float    %e %E %f %F %g %G %x %X %b (complex: the same, as "(re+imi)")
+//   string   %s %q (%#q between backquotes when it can be, %+q ASCII) %x %X
+//   list     each element under the verb: "[a b]", %#v "[]string{"a", "b"}"
+//   record   each field under the verb: "{a b}", %+v "{Name:a Version:b}"
+// Mistakes are printed, never thrown: "%!d(string=x)" (bad verb),
+// "%!d(MISSING)", "%!d(BADINDEX)", "%!(BADWIDTH)", "%!(BADPREC)",
+// "%!(NOVERB)" and "%!(EXTRA int=3, string=x)". No value has an address, so
+// %p is always a bad verb.
 
 #include <cstdint>
 #include <span>

@@ -13,7 +13,7 @@ namespace {
 
 const double kInf = std::numeric_limits<double>::infinity();
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double negZero = -0.0;
+const double kNegativeZero = -0.0;
 
 Value Rune(char32_t c) { return Value(std::int64_t{c}, "int32"); }
 Value Byte(std::uint8_t b) { return Value(std::uint64_t{b}, "uint8"); }
@@ -121,10 +121,13 @@ void ExpectAll(const std::vector<Case>& cases) {
   }
 }
 
+const std::vector<std::string> kHelpWords{"gen", "a`b", "\n", "\t"};
+
 TEST(SprintfTest, MessageForms) {
   ExpectAll({
       {"unknown command %q for %q%s", {"gen", "quelm-sdk", ""}, "unknown command \"gen\" for \"quelm-sdk\""},
-      {"Unknown help topic %#q", {"[`a` `b`]"}, "Unknown help topic \"[`a` `b`]\""},
+      {"Unknown help topic %#q", {Value::List(VectorType<std::string>("[]string"), &kHelpWords)},
+       "Unknown help topic [`gen` \"a`b\" \"\\n\" `\t`]"},
       {"Unknown help topic %#q", {"foo"}, "Unknown help topic `foo`"},
       {"line %d: cannot unmarshal %s%s into %s", {3, "!!str `", "abc`", "int"},
        "line 3: cannot unmarshal !!str `abc` into int"},
@@ -243,7 +246,7 @@ TEST(SprintfTest, Floats) {
       {"%v|%v|%v|%v|%v", {100000.0, 1e-4, 1.5e300, 5e-324, 1.7976931348623157e308}, "100000|0.0001|1.5e+300|5e-324|1.7976931348623157e+308"},
       {"%e|%E|%f|%F|%g|%G", {1234.5678, 1234.5678, 1234.5678, 1234.5678, 1234.5678, 1e-7}, "1.234568e+03|1.234568E+03|1234.567800|1234.567800|1234.5678|1E-07"},
       {"%.2e|%.0e|%.0f|%.0f|%.0f|%.1f|%.3g|%.3g|%.0g|%.10g", {1234.5678, 2.5, 2.5, 3.5, 0.5, 0.25, 100000.0, 1234.5678, 123.0, 1.0/3}, "1.23e+03|2e+00|2|4|0|0.2|1e+05|1.23e+03|1e+02|0.3333333333"},
-      {"%e|%f|%g|%v|%e", {0.0, 0.0, 0.0, negZero, 1e100}, "0.000000e+00|0.000000|0|-0|1.000000e+100"},
+      {"%e|%f|%g|%v|%e", {0.0, 0.0, 0.0, kNegativeZero, 1e100}, "0.000000e+00|0.000000|0|-0|1.000000e+100"},
       {"%.3g|%.3g|%g|%g|%.20g|%.1g", {0.0, 1.0, 1e21, 1e-300, 0.1, 0.05}, "0|1|1e+21|1e-300|0.10000000000000000555|0.05"},
       {"[%8.3f][%-8.3f][%08.3f][%+08.3f][% 8.3f][%+.3e][% .3e][%08.3f]", {3.14159, 3.14159, 3.14159, 3.14159, 3.14159, 3.14159, 3.14159, -3.14159}, "[   3.142][3.142   ][0003.142][+003.142][   3.142][+3.142e+00][ 3.142e+00][-003.142]"},
       {"%#g|%#.3g|%#e|%#.0e|%#.0f|%#f|%#v|%#g|%#g|%#.4g|%#g", {1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 0.0, 123456789.0, 1e-7, 100.0}, "1.00000|1.00|1.000000e+00|1.e+00|1.|1.000000|1|0.00000|1.23456789e+08|1.000e-07|100.000"},
