@@ -154,6 +154,9 @@ def layout(root, r):
     }
 
 
+# What the generated environment package reads.
+SETTINGS = ("EXPERIMENT_NAME", "EXPERIMENT_CATEGORY", "CHAOS_ENGINE", "CHAOS_NAMESPACE", "APP_NAMESPACE", "APP_LABEL",
+            "APP_KIND", "AUXILIARY_APPINFO", "TOTAL_CHAOS_DURATION", "CHAOS_INTERVAL", "RAMP_TIME")
 GO_FILES = ("entry", "library", "environment", "types")
 YAML_FILES = ("test", "category_csv", "package", "experiment_csv", "custom_resource", "rbac", "engine")
 
@@ -295,6 +298,8 @@ class GeneratedOutputTest(unittest.TestCase):
 
         write(os.path.join(self.root, "probe", "main.go"),
               PROBE % {key: '"%s"' % paths[key] for key in ("entry", "environment", "types")})
+        for setting in SETTINGS:
+            env.pop(setting, None)
         env.update(TOTAL_CHAOS_DURATION="0", CHAOS_INTERVAL="1", APP_LABEL="app=nginx")
         probed = run(["go", "run", "./probe"], self.root, env)
         self.assertEqual(probed.returncode, 0, probed.stderr)
