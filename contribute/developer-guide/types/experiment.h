@@ -16,42 +16,52 @@ namespace types {
 
 // One RBAC rule that the experiment needs.
 struct Permission {
-  std::vector<std::string> APIGroups;  // json: apigroups, left out when empty
-  std::vector<std::string> Resources;
-  std::vector<std::string> Verbs;
+  std::vector<std::string> APIGroups{};  // json: apigroups, left out when empty
+  std::vector<std::string> Resources{};
+  std::vector<std::string> Verbs{};
+
+  friend bool operator==(const Permission&, const Permission&) = default;
 };
 
 struct MaintainerDetails {
-  std::string Name;
-  std::string Email;
+  std::string Name{};
+  std::string Email{};
+
+  friend bool operator==(const MaintainerDetails&, const MaintainerDetails&) = default;
 };
 
 struct ProviderDetails {
-  std::string Name;
+  std::string Name{};
+
+  friend bool operator==(const ProviderDetails&, const ProviderDetails&) = default;
 };
 
 struct ReferencesDetails {
-  std::string Name;
-  std::string URL;
+  std::string Name{};
+  std::string URL{};
+
+  friend bool operator==(const ReferencesDetails&, const ReferencesDetails&) = default;
 };
 
 struct Experiment {
-  std::string Name;
-  std::string Version;
-  std::string Category;
-  std::string Repository;
-  std::string Community;
-  std::string Description;
-  std::vector<std::string> Keywords;
-  std::vector<std::string> Platforms;
-  std::string Scope;
+  std::string Name{};
+  std::string Version{};
+  std::string Category{};
+  std::string Repository{};
+  std::string Community{};
+  std::string Description{};
+  std::vector<std::string> Keywords{};
+  std::vector<std::string> Platforms{};
+  std::string Scope{};
   bool AuxiliaryAppCheck = false;  // json: auxiliaryappcheck, left out when empty
-  std::vector<Permission> Permissions;
-  std::string Maturity;
-  std::vector<MaintainerDetails> Maintainers;
-  ProviderDetails Provider;
-  std::string MinKubernetesVersion;
-  std::vector<ReferencesDetails> References;
+  std::vector<Permission> Permissions{};
+  std::string Maturity{};
+  std::vector<MaintainerDetails> Maintainers{};
+  ProviderDetails Provider{};
+  std::string MinKubernetesVersion{};
+  std::vector<ReferencesDetails> References{};
+
+  friend bool operator==(const Experiment&, const Experiment&) = default;
 };
 
 // The field tables, in declaration order, with Go's type names

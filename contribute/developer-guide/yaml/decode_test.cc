@@ -1,0 +1,270 @@
+// The decoder's general behaviour over a small record: aliases and merges,
+// refusals and their precedence, limits, encodings, hostile bytes. The
+// attribute file's own rules are tested with its records (types/).
+#include "yaml/decode.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "yaml/schema.h"
+
+namespace yaml {
+namespace {
+
+struct Item {
+  std::string Name{};
+  std::vector<std::string> Tags{};
+  friend bool operator==(const Item&, const Item&) = default;
+};
+
+struct Doc {
+  std::string Text{};
+  std::string Other{};
+  bool Flag = false;
+  std::vector<std::string> List{};
+  Item Nested{};
+  std::vector<Item> Items{};
+  friend bool operator==(const Doc&, const Doc&) = default;
+};
+
+constexpr Field kItemFields[] = {
+    TextField<&Item::Name>("Name", "name"),
+    TextListField<&Item::Tags>("Tags", "tags"),
+};
+constexpr RecordSchema kItemSchema = Record<Item>("test.Item", kItemFields);
+constexpr RecordListSchema kItemList = RecordList<Item>("[]test.Item", &kItemSchema);
+constexpr Field kDocFields[] = {
+    TextField<&Doc::Text>("Text", "text"),
+    TextField<&Doc::Other>("Other", "other"),
+    FlagField<&Doc::Flag>("Flag", "flag"),
+    TextListField<&Doc::List>("List", "list"),
+    RecordField<&Doc::Nested, &kItemSchema>("Nested", "nested"),
+    RecordListField<&Doc::Items, &kItemList>("Items", "items"),
+};
+constexpr RecordSchema kDocSchema = Record<Doc>("test.Doc", kDocFields);
+
+struct Decoded {
+  Doc doc;
+  std::string error{};
+};
+
+Decoded DecodeDoc(std::string_view text) {
+  Decoded decoded;
+  decoded.error = Decode(text, kDocSchema, &decoded.doc).message();
+  return decoded;
+}
+
+struct Case {
+  std::string_view text;
+  Doc doc;
+};
+
+void ExpectDecodes(const std::vector<Case>& cases) {
+  for (const Case& c : cases) {
+    const Decoded decoded = DecodeDoc(c.text);
+    EXPECT_EQ(decoded.error, "") << c.text;
+    EXPECT_TRUE(decoded.doc == c.doc) << c.text;
+  }
+}
+
+struct Failure {
+  std::string text;
+  std::string_view message;
+};
+
+void ExpectFails(const std::vector<Failure>& cases) {
+  for (const Failure& c : cases) EXPECT_EQ(DecodeDoc(c.text).error, c.message) << c.text.substr(0, 200);
+}
+
+TEST(Decode, AliasesPlayTheirAnchoredNodeAgain) {
+  ExpectDecodes({
+      {"text: &t hello\nother: *t\nlist: [*t, *t]\n", {.Text = "hello", .Other = "hello", .List = {"hello", "hello"}}},
+      {"x: &l [a, b]\nlist: *l\n", {.List = {"a", "b"}}},
+      {"x: &i {name: n, tags: [t]}\nnested: *i\nitems: [*i, *i]\n",
+       {.Nested = {"n", {"t"}}, .Items = {{"n", {"t"}}, {"n", {"t"}}}}},
+      // An anchor names the node last given that name when the alias is read.
+      {"a: &x {name: p}\nb: &y [*x]\nc: &x {name: q}\nitems: *y\nnested: *x\n",
+       {.Nested = {"q", {}}, .Items = {{"p", {}}}}},
+      // Anchors inside skipped values still count.
+      {"skipped: [&k text, &v value]\n*k : *v\n", {.Text = "value"}},
+      // An alias as a key is never a merge key.
+      {"x: &m <<\n*m : a\n", {}},
+      {"unknown: &u !!int abc\ntext: ok\n", {.Text = "ok"}},
+  });
+}
+
+TEST(Decode, MergeKeysFollowYaml) {
+  ExpectDecodes({
+      {"b: &b {text: base, other: base}\n<<: *b\nother: mine\n", {.Text = "base", .Other = "mine"}},
+      // The mapping's own keys win wherever they stand.
+      {"b: &b {text: base, other: base}\nother: mine\n<<: *b\n", {.Text = "base", .Other = "mine"}},
+      // Earlier mappings of a list win over later ones.
+      {"<<: [{text: first}, {text: second, other: second}]\n", {.Text = "first", .Other = "second"}},
+      // A second "<<" merges again over the first.
+      {"<<: {text: first}\n<<: {text: second}\n", {.Text = "second"}},
+      {"nested: {<<: {name: n, tags: [a]}, tags: [b]}\n", {.Nested = {"n", {"b"}}}},
+      {"i: &i {name: n}\nitems: [{<<: *i}, {<<: *i, name: m}]\n", {.Items = {{"n", {}}, {"m", {}}}}},
+      // Merged mappings merge in turn, under the same precedence.
+      {"a: &a {text: a, other: a}\nb: &b {<<: *a, text: b}\n<<: *b\nother: mine\n", {.Text = "b", .Other = "mine"}},
+      {"!!merge <<: {text: tagged}\n", {.Text = "tagged"}},
+      {"'<<': {text: quoted}\n", {}},
+  });
+  ExpectFails({
+      {"<<: text\n", "yaml: map merge requires map or sequence of maps as the value"},
+      {"<<: ~\n", "yaml: map merge requires map or sequence of maps as the value"},
+      {"<<: [{text: a}, b]\n", "yaml: map merge requires map or sequence of maps as the value"},
+      {"<<: [[a]]\n", "yaml: map merge requires map or sequence of maps as the value"},
+      {"l: &l [{text: a}]\n<<: *l\n", "yaml: map merge requires map or sequence of maps as the value"},
+      {"s: &s a\n<<: [*s]\n", "yaml: map merge requires map or sequence of maps as the value"},
+  });
+}
+
+TEST(Decode, SelfContainingAnchorsAreRefusedWhenExpanded) {
+  ExpectFails({
+      {"nested: &n {<<: *n}\n", "yaml: anchor 'n' value contains itself"},
+      {"items: &i [{tags: *i}]\n", "yaml: anchor 'i' value contains itself"},
+      {"a: &a {<<: [{text: x}, *a]}\n<<: *a\n", "yaml: anchor 'a' value contains itself"},
+      // Refused by its shape, the alias is not expanded: a type error.
+      {"list: &l [a, *l]\n", "yaml: unmarshal errors:\n  line 1: cannot unmarshal !!seq into string"},
+  });
+  // Skipped, it is not expanded at all.
+  EXPECT_EQ(DecodeDoc("skipped: &s [*s]\n").error, "");
+}
+
+TEST(Decode, TypeErrorsNameTheAnchoredNode) {
+  ExpectFails({
+      {"x: &m {a: b}\n\ntext: *m\n", "yaml: unmarshal errors:\n  line 1: cannot unmarshal !!map into string"},
+      {"x: &s some text here\nlist: *s\n",
+       "yaml: unmarshal errors:\n  line 1: cannot unmarshal !!str `some te...` into []string"},
+  });
+}
+
+TEST(Decode, KeysDecodeAsText) {
+  ExpectDecodes({
+      {"\"text\": quoted\n", {.Text = "quoted"}},
+      {"!!binary dGV4dA==: binary\n", {.Text = "binary"}},
+      {"~: null key\n1: number\ntrue: bool\n", {}},
+  });
+  ExpectFails({
+      {"[a]: b\ntext: kept\n", "yaml: unmarshal errors:\n  line 1: cannot unmarshal !!seq into string"},
+      {"? {a: b}\n: c\n", "yaml: unmarshal errors:\n  line 1: cannot unmarshal !!map into string"},
+      {"!!int key: v\n", "yaml: cannot decode !!str `key` as a !!int"},
+  });
+  EXPECT_EQ(DecodeDoc("[a]: b\ntext: kept\n").doc.Text, "kept");
+}
+
+TEST(Decode, ExplicitTagsOnScalars) {
+  ExpectDecodes({
+      {"flag: !!bool \"true\"\n", {.Flag = true}},
+      {"text: !!str 123\nother: !!float 1\n", {.Text = "123", .Other = "1"}},
+      {"text: !local anything\n", {.Text = "anything"}},
+      {"text: !!binary |\n  aGVs\n  bG8=\n", {.Text = "hello"}},
+      {"list: [!!binary aGk=, !!null ~]\n", {.List = {"hi", ""}}},
+  });
+  ExpectFails({
+      {"flag: !!str yes\n", "yaml: unmarshal errors:\n  line 1: cannot unmarshal !!str `yes` into bool"},
+      {"flag: !local yes\n", "yaml: unmarshal errors:\n  line 1: cannot unmarshal !local `yes` into bool"},
+      {"flag: !!binary eWVz\n", "yaml: unmarshal errors:\n  line 1: cannot unmarshal !!binary `eWVz` into bool"},
+      {"flag: !!float 1\n", "yaml: unmarshal errors:\n  line 1: cannot unmarshal !!float `1` into bool"},
+      {"text: !!binary aGk\n", "yaml: !!binary value contains invalid base64 data"},
+      {"list: [!!timestamp 12]\n", "yaml: cannot decode !!int `12` as a !!timestamp"},
+  });
+}
+
+TEST(Decode, RefusalsStopTheDecodeAndReplaceTypeErrors) {
+  const Decoded refused = DecodeDoc("list: x\ntext: kept\nflag: !!int x\nother: never\n");
+  EXPECT_EQ(refused.error, "yaml: cannot decode !!str `x` as a !!int");
+  EXPECT_EQ(refused.doc.Text, "kept");
+  EXPECT_EQ(refused.doc.Other, "");
+  // The whole document parses before a refusal counts: a later syntax error
+  // or unknown anchor wins, and leaves the record all-empty.
+  const Decoded syntax = DecodeDoc("text: kept\nflag: !!int x\nlist: [a\n");
+  EXPECT_EQ(syntax.error, "yaml: line 3: did not find expected ',' or ']'");
+  EXPECT_TRUE(syntax.doc == Doc{});
+  EXPECT_EQ(DecodeDoc("flag: !!int x\ntext: *nowhere\n").error, "yaml: unknown anchor 'nowhere' referenced");
+}
+
+TEST(Decode, SyntaxErrorsLeaveTheRecordAllEmpty) {
+  Doc doc{.Text = "before"};
+  EXPECT_EQ(Decode("text: a\nlist: [b, c]\nflag: yes\nnested: {name: x\n", kDocSchema, &doc).message(),
+            "yaml: line 4: did not find expected ',' or '}'");
+  EXPECT_TRUE(doc == Doc{});
+}
+
+TEST(Decode, OnlyTheFirstDocumentCounts) {
+  ExpectDecodes({
+      {"text: a\n---\ntext: b\nflag: [wrong]\n", {.Text = "a"}},
+      {"text: a\n...\n@@@ not even yaml\n", {.Text = "a"}},
+      {"--- {text: a}\n--- [\n", {.Text = "a"}},
+      {"", {}},
+      {"# only a comment\n", {}},
+      {"---\n", {}},
+      {"~\n", {}},
+  });
+}
+
+TEST(Decode, NullDecodesToTheEmptyValue) {
+  Doc doc{.Text = "t", .Flag = true, .List = {"l"}, .Nested = {"n", {}}, .Items = {{}}};
+  ASSERT_FALSE(Decode("text: ~\nflag: null\nlist:\nnested: NULL\nitems: Null\n", kDocSchema, &doc));
+  EXPECT_TRUE(doc == Doc{});
+  doc = Doc{.Text = "kept"};
+  ASSERT_FALSE(Decode("~", kDocSchema, &doc));
+  EXPECT_TRUE(doc == Doc{});
+}
+
+TEST(Decode, EncodingsAndHostileBytes) {
+  using namespace std::string_literals;
+  ExpectDecodes({
+      {"\xef\xbb\xbftext: \xc3\xa9\n", {.Text = "\xc3\xa9"}},
+      {"\xff\xfet\0e\0x\0t\0:\0 \0\xe9\0\n\0"s, {.Text = "\xc3\xa9"}},
+      {"\xfe\xff\0t\0e\0x\0t\0:\0 \0\xe9\0\n"s, {.Text = "\xc3\xa9"}},
+  });
+  ExpectFails({
+      {"text: a\0b\n"s, "yaml: control characters are not allowed"},
+      {"text: \xff\n", "yaml: invalid leading UTF-8 octet"},
+      {"text: \xc3", "yaml: incomplete UTF-8 octet sequence"},
+      {"\x7f" "ELF\x02\x01\x01", "yaml: control characters are not allowed"},
+      {"text: \"\\xZZ\"\n", "yaml: did not find expected hexdecimal number"},
+  });
+}
+
+TEST(Decode, NestingIsLimited) {
+  auto nested_blocks = [](int levels) {
+    std::string text;
+    for (int i = 0; i < levels; ++i) text += "- ";
+    return text + "a\n";
+  };
+  ExpectFails({
+      {"list:\n" + nested_blocks(9999), "yaml: unmarshal errors:\n  line 2: cannot unmarshal !!seq into string"},
+      {nested_blocks(10001), "yaml: line 1: exceeded max depth of 10000"},
+      {"list: " + std::string(100, '[') + std::string(100, ']'),
+       "yaml: unmarshal errors:\n  line 1: cannot unmarshal !!seq into string"},
+      {"list: " + std::string(101, '[') + std::string(101, ']'), "yaml: line 1: exceeded max depth of 100"},
+  });
+  // Skipped values are limited alike, and the record stays all-empty.
+  const Decoded decoded = DecodeDoc("text: a\nskipped: " + std::string(101, '['));
+  EXPECT_EQ(decoded.error, "yaml: line 2: exceeded max depth of 100");
+  EXPECT_TRUE(decoded.doc == Doc{});
+}
+
+TEST(Decode, AliasExpansionIsBounded) {
+  std::string bomb = "a0: &a0 {text: x, other: y}\n";
+  for (int level = 1; level <= 9; ++level) {
+    bomb += "a" + std::to_string(level) + ": &a" + std::to_string(level) + " {<<: [";
+    for (int i = 0; i < 10; ++i) bomb += (i ? ", *a" : "*a") + std::to_string(level - 1);
+    bomb += "]}\n";
+  }
+  bomb += "<<: *a9\n";
+  EXPECT_EQ(DecodeDoc(bomb).error, "yaml: document contains excessive aliasing");
+  // The same through lists of records.
+  std::string items = "i: &i {name: n, tags: [a, b, c, d]}\nl: &l [*i, *i, *i, *i, *i, *i, *i, *i, *i, *i]\n";
+  items += "items: [";
+  for (int i = 0; i < 100000; ++i) items += i ? ", *i" : "*i";
+  items += "]\n";
+  EXPECT_EQ(DecodeDoc(items).error, "yaml: document contains excessive aliasing");
+}
+
+}  // namespace
+}  // namespace yaml

@@ -1,0 +1,358 @@
+#include "yaml/decoder.h"
+
+#include <utility>
+
+#include "format/format.h"
+#include "yaml/base64.h"
+#include "yaml/resolve.h"
+#include "yaml/tags.h"
+
+namespace yaml {
+namespace {
+
+constexpr char kMergeRefusal[] = "yaml: map merge requires map or sequence of maps as the value";
+
+// The share of decoded values that may come from alias expansion: nearly all
+// of a small document, a tenth of a very large one, scaled smoothly between.
+double AllowedAliasRatio(std::size_t decodes) {
+  constexpr double kLow = 400000, kHigh = 4000000;
+  if (decodes <= kLow) return 0.99;
+  if (decodes >= kHigh) return 0.10;
+  return 0.99 - 0.89 * ((static_cast<double>(decodes) - kLow) / (kHigh - kLow));
+}
+
+std::size_t FindField(const RecordSchema& record, std::string_view key) {
+  for (std::size_t i = 0; i < record.fields.size(); ++i) {
+    if (record.fields[i].key == key) return i;
+  }
+  return kNone;
+}
+
+bool IsMergeKey(const Event& event) {
+  return event.type == EventType::kScalar && event.value == "<<" && (event.plain || event.tag == kMergeTag);
+}
+
+std::string ValueForMessage(std::string_view tag, std::string_view value) {
+  if (tag == kSeqTag || tag == kMapTag) return {};
+  if (value.size() > 10) return format::Sprintf(" `%s...`", value.substr(0, 7));
+  return format::Sprintf(" `%s`", value);
+}
+
+}  // namespace
+
+errors::Error Decoder::Run() {
+  Event event;
+  errors::Error error;
+  for (;;) {
+    const EventStream::Status status = events_->Next(&event, &error);
+    if (status == EventStream::Status::kError) break;
+    if (status == EventStream::Status::kEnd) {
+      if (type_errors_.empty()) return {};
+      std::string message = "yaml: unmarshal errors:";
+      for (const std::string& line : type_errors_) message.append("\n  ").append(line);
+      return errors::Error::New(std::move(message));
+    }
+    if (event.starts_node()) {
+      Begin(event);
+    } else {
+      End();
+    }
+    if (refusal_) {
+      // The whole document parses before a refusal counts.
+      error = events_->Finish();
+      if (!error) return refusal_;
+      break;
+    }
+  }
+  schema_.reset(record_);
+  return error;
+}
+
+Decoder::Target Decoder::Expected() const {
+  if (frames_.empty()) return root_done_ ? Target{} : Target{Into::kRecord, record_, &schema_};
+  const Frame& frame = frames_.back();
+  switch (frame.kind) {
+    case FrameKind::kSkip: return {};
+    case FrameKind::kRecord: return frame.awaiting_value ? frame.value : Target{Into::kKey};
+    case FrameKind::kTextList: return {Into::kTextItem, frame.address};
+    case FrameKind::kRecordList: return {Into::kRecordItem, frame.address, nullptr, frame.list};
+    case FrameKind::kMergeList: return {Into::kMergeItem, nullptr, nullptr, nullptr, frame.merge_into};
+  }
+  return {};
+}
+
+void Decoder::Begin(const Event& event) {
+  const Target target = Expected();
+  if (target.into == Into::kSkip) return Skip(event);
+  if (!Count(event)) return;
+  switch (event.type) {
+    case EventType::kAlias: return Alias(event, target);
+    case EventType::kScalar: return Scalar(event, target);
+    case EventType::kSequenceStart: return Sequence(event, target);
+    case EventType::kMappingStart: return Mapping(event, target);
+    default: return;
+  }
+}
+
+void Decoder::End() {
+  Frame& top = frames_.back();
+  if (top.kind == FrameKind::kSkip && --top.depth > 0) return;
+  const Frame ended = std::move(top);
+  frames_.pop_back();
+  if (ended.kind == FrameKind::kRecord && ended.merge_into != kNone) {
+    Frame& into = frames_[ended.merge_into];
+    into.merged |= ended.set;
+    into.set |= ended.set;
+  }
+  Completed();
+}
+
+void Decoder::Completed() {
+  if (frames_.empty()) {
+    root_done_ = true;
+    return;
+  }
+  Frame& frame = frames_.back();
+  if (frame.kind != FrameKind::kRecord) return;
+  if (frame.awaiting_value) frame.value = Target{};
+  frame.awaiting_value = !frame.awaiting_value;
+}
+
+// Skipped values are not decoded at all: their aliases are not expanded and
+// their scalars not resolved.
+void Decoder::Skip(const Event& event) {
+  if (!event.starts_collection()) return Completed();
+  if (event.replayed) {
+    events_->StepOver(event);
+    return Completed();
+  }
+  if (!frames_.empty() && frames_.back().kind == FrameKind::kSkip) {
+    ++frames_.back().depth;
+    return;
+  }
+  Frame skip = NewFrame(FrameKind::kSkip);
+  skip.depth = 1;
+  Push(event, skip);
+}
+
+bool Decoder::Count(const Event& event) {
+  ++decodes_;
+  if (event.replayed) ++aliased_;
+  if (aliased_ > 100 && decodes_ > 1000 &&
+      static_cast<double>(aliased_) / static_cast<double>(decodes_) > AllowedAliasRatio(decodes_)) {
+    Refuse(errors::Error::New("yaml: document contains excessive aliasing"));
+    return false;
+  }
+  return true;
+}
+
+void Decoder::Alias(const Event& event, const Target& target) {
+  const Event first = events_->First(event.anchored);
+  const bool merging = target.into == Into::kMerge || target.into == Into::kMergeItem;
+  if (first.type == EventType::kScalar) {
+    // A scalar holds no alias: playing it cannot recurse.
+    key_from_alias_ = target.into == Into::kKey;
+    return events_->Play(event.anchored);
+  }
+  if (merging && first.type != EventType::kMappingStart) return Refuse(errors::Error::New(kMergeRefusal));
+  const bool accepted = first.type == EventType::kMappingStart
+                            ? target.into == Into::kRecord || target.into == Into::kRecordItem || merging
+                            : target.into == Into::kTextList || target.into == Into::kRecordList;
+  if (!accepted) {
+    // Refused by its shape alone, the node is not expanded.
+    TypeError(first, {}, target);
+    return Completed();
+  }
+  if (events_->Expanding(event.anchored)) {
+    return Refuse(errors::Error::New(format::Sprintf("yaml: anchor '%s' value contains itself", event.anchor)));
+  }
+  events_->Play(event.anchored);
+}
+
+void Decoder::Scalar(const Event& event, const Target& target) {
+  if (target.into == Into::kKey) return Key(event);
+  if (target.into == Into::kMerge || target.into == Into::kMergeItem) {
+    return Refuse(errors::Error::New(kMergeRefusal));
+  }
+  const bool is_text = target.into == Into::kText || target.into == Into::kTextItem;
+  Reading reading;
+  if (!Read(event, !is_text, &reading)) return;
+  const std::string_view text = reading.is_null ? std::string_view() : reading.is_binary ? reading.binary : event.value;
+  bool decoded = true;
+  switch (target.into) {
+    case Into::kText: static_cast<std::string*>(target.address)->assign(text); break;
+    case Into::kTextItem: static_cast<std::vector<std::string>*>(target.address)->emplace_back(text); break;
+    case Into::kFlag:
+      if (reading.is_null || reading.tag == kBoolTag) {
+        *static_cast<bool*>(target.address) = reading.flag;
+      } else {
+        decoded = false;
+      }
+      break;
+    case Into::kTextList:
+      if (reading.is_null) static_cast<std::vector<std::string>*>(target.address)->clear();
+      decoded = reading.is_null;
+      break;
+    case Into::kRecord:
+      if (reading.is_null) target.record->reset(target.address);
+      decoded = reading.is_null;
+      break;
+    case Into::kRecordList:
+      if (reading.is_null) target.list->clear(target.address);
+      decoded = reading.is_null;
+      break;
+    case Into::kRecordItem:
+      if (reading.is_null) target.list->append(target.address);
+      decoded = reading.is_null;
+      break;
+    default: break;
+  }
+  if (!decoded) TypeError(event, reading.tag, target);
+  Completed();
+}
+
+void Decoder::Key(const Event& event) {
+  Frame& frame = frames_.back();
+  const bool from_alias = std::exchange(key_from_alias_, false);
+  if (!from_alias && IsMergeKey(event)) {
+    frame.merged = 0;
+    frame.value = {Into::kMerge, nullptr, nullptr, nullptr, frames_.size() - 1};
+    return Completed();
+  }
+  Reading reading;
+  if (!Read(event, false, &reading)) return;
+  const std::string_view key = reading.is_null ? std::string_view() : reading.is_binary ? reading.binary : event.value;
+  const std::size_t index = FindField(*frame.record, key);
+  const std::uint64_t bit = std::uint64_t{1} << (index & 63);
+  if (index != kNone && (frame.blocked & bit) == 0) {
+    const Field& field = frame.record->fields[index];
+    void* member = field.address(frame.address);
+    frame.own |= bit;
+    frame.set |= bit;
+    switch (field.kind) {
+      case FieldKind::kText: frame.value = {Into::kText, member}; break;
+      case FieldKind::kFlag: frame.value = {Into::kFlag, member}; break;
+      case FieldKind::kTextList: frame.value = {Into::kTextList, member}; break;
+      case FieldKind::kRecord: frame.value = {Into::kRecord, member, field.record}; break;
+      case FieldKind::kRecordList: frame.value = {Into::kRecordList, member, nullptr, field.list}; break;
+    }
+  }
+  Completed();
+}
+
+void Decoder::Sequence(const Event& event, const Target& target) {
+  switch (target.into) {
+    case Into::kTextList:
+      static_cast<std::vector<std::string>*>(target.address)->clear();
+      Push(event, NewFrame(FrameKind::kTextList, target.address));
+      return;
+    case Into::kRecordList:
+      target.list->clear(target.address);
+      Push(event, NewFrame(FrameKind::kRecordList, target.address, nullptr, target.list));
+      return;
+    case Into::kMerge: {
+      Frame merges = NewFrame(FrameKind::kMergeList);
+      merges.merge_into = target.frame;
+      Push(event, merges);
+      return;
+    }
+    case Into::kMergeItem: return Refuse(errors::Error::New(kMergeRefusal));
+    default: TypeError(event, kSeqTag, target); return Skip(event);
+  }
+}
+
+void Decoder::Mapping(const Event& event, const Target& target) {
+  switch (target.into) {
+    case Into::kRecord: Push(event, RecordFrame(target.address, target.record, kNone)); return;
+    case Into::kRecordItem:
+      Push(event, RecordFrame(target.list->append(target.address), target.list->element, kNone));
+      return;
+    case Into::kMerge:
+    case Into::kMergeItem: {
+      const Frame& into = frames_[target.frame];
+      Push(event, RecordFrame(into.address, into.record, target.frame));
+      return;
+    }
+    default: TypeError(event, kMapTag, target); return Skip(event);
+  }
+}
+
+Decoder::Frame Decoder::NewFrame(FrameKind kind, void* address, const RecordSchema* record,
+                                 const RecordListSchema* list) {
+  Frame frame;
+  frame.kind = kind;
+  frame.address = address;
+  frame.record = record;
+  frame.list = list;
+  return frame;
+}
+
+Decoder::Frame Decoder::RecordFrame(void* address, const RecordSchema* record, std::size_t merge_into) const {
+  Frame frame = NewFrame(FrameKind::kRecord, address, record);
+  frame.merge_into = merge_into;
+  if (merge_into != kNone) {
+    const Frame& into = frames_[merge_into];
+    frame.blocked = into.blocked | into.own | into.merged;
+  }
+  return frame;
+}
+
+bool Decoder::Push(const Event& event, Frame frame) {
+  if (frames_.size() >= kMaxDepth) {
+    Refuse(DepthError(event.line));
+    return false;
+  }
+  frames_.push_back(std::move(frame));
+  return true;
+}
+
+bool Decoder::Read(const Event& event, bool need_tag, Reading* reading) {
+  if (event.tag.empty() && !event.plain) {
+    reading->tag = kStrTag;
+    return true;
+  }
+  if (event.tag.empty() && !need_tag) {
+    reading->is_null = IsPlainNull(event.value);
+    return true;
+  }
+  Resolution resolution;
+  if (errors::Error error = Resolve(event.tag, event.value, &resolution)) {
+    Refuse(std::move(error));
+    return false;
+  }
+  reading->tag = resolution.tag;
+  reading->is_null = resolution.is_null;
+  reading->flag = resolution.flag;
+  if (resolution.tag == kBinaryTag) {
+    if (!DecodeBase64(event.value, &reading->binary)) {
+      Refuse(errors::Error::New("yaml: !!binary value contains invalid base64 data"));
+      return false;
+    }
+    reading->is_binary = true;
+  }
+  return true;
+}
+
+void Decoder::TypeError(const Event& event, std::string_view resolved_tag, const Target& target) {
+  std::string_view tag = resolved_tag;
+  if (event.type == EventType::kScalar && !event.tag.empty()) tag = event.tag;
+  if (event.type == EventType::kSequenceStart) tag = kSeqTag;
+  if (event.type == EventType::kMappingStart) tag = kMapTag;
+  std::string_view type_name;
+  switch (target.into) {
+    case Into::kFlag: type_name = "bool"; break;
+    case Into::kTextList: type_name = "[]string"; break;
+    case Into::kRecord: type_name = target.record->type_name; break;
+    case Into::kRecordList: type_name = target.list->type_name; break;
+    case Into::kRecordItem: type_name = target.list->element->type_name; break;
+    default: type_name = "string"; break;
+  }
+  type_errors_.push_back(format::Sprintf("line %d: cannot unmarshal %s%s into %s", event.line + 1, ShortTag(tag),
+                                         ValueForMessage(tag, event.value), type_name));
+}
+
+void Decoder::Refuse(errors::Error error) {
+  if (!refusal_) refusal_ = std::move(error);
+}
+
+}  // namespace yaml

@@ -1,0 +1,107 @@
+#ifndef QUELM_YAML_DECODER_H_
+#define QUELM_YAML_DECODER_H_
+
+// The typed decode of one document into a record described by a field table,
+// in one pass over its events. It is lenient: keys that name no field are
+// skipped with their values at every level, a key given again decodes again
+// over the earlier value, and a value of the wrong shape is a type error that
+// is noted and skipped (a failing list item is dropped) while decoding goes
+// on. Aliases play their anchored node again; "<<" merges mappings the way
+// YAML defines it (keys of the mapping itself win, then earlier merged
+// mappings over later ones).
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "errors/error.h"
+#include "yaml/event.h"
+#include "yaml/schema.h"
+#include "yaml/stream.h"
+
+namespace yaml {
+
+class Decoder {
+ public:
+  Decoder(EventStream* events, const RecordSchema& schema, void* record)
+      : events_(events), schema_(schema), record_(record) {}
+
+  // Decodes every event of the document. Fails with the stream's error (and
+  // resets the record to all-empty: nothing of a document that does not
+  // parse is used), with a refusal (the record as far as it got), or with
+  // the type errors, all of them, in document order.
+  errors::Error Run();
+
+ private:
+  // What the next node is decoded into.
+  enum class Into : std::uint8_t {
+    kSkip, kKey, kText, kFlag, kTextList, kTextItem, kRecord, kRecordList, kRecordItem, kMerge, kMergeItem
+  };
+  struct Target {
+    Into into = Into::kSkip;
+    void* address = nullptr;
+    const RecordSchema* record = nullptr;    // kRecord
+    const RecordListSchema* list = nullptr;  // kRecordList, kRecordItem
+    std::size_t frame = kNone;               // kMerge, kMergeItem: the mapping merged into
+  };
+
+  // A collection being decoded.
+  enum class FrameKind : std::uint8_t { kSkip, kRecord, kTextList, kRecordList, kMergeList };
+  struct Frame {
+    FrameKind kind = FrameKind::kSkip;
+    void* address = nullptr;
+    const RecordSchema* record = nullptr;
+    const RecordListSchema* list = nullptr;
+    std::size_t depth = 0;          // kSkip: collections open inside the skipped one
+    std::size_t merge_into = kNone;  // kRecord merged into another, kMergeList: that mapping
+    bool awaiting_value = false;    // kRecord: a key was read
+    Target value;                   // kRecord: where that key's value goes
+    // kRecord, one bit a field: fields it may not set (its merging mapping has
+    // them), set by its own keys, set by the merge under way, set at all.
+    std::uint64_t blocked = 0, own = 0, merged = 0, set = 0;
+  };
+
+  // How a scalar reads.
+  struct Reading {
+    std::string_view tag;  // long form; left empty when not asked for
+    bool is_null = false;
+    bool flag = false;
+    bool is_binary = false;
+    std::string binary;  // decoded !!binary
+  };
+
+  Target Expected() const;
+  void Begin(const Event& event);
+  void End();
+  void Completed();  // a whole node was decoded at the innermost frame
+  void Skip(const Event& event);
+  bool Count(const Event& event);  // the guard against alias expansion
+  void Alias(const Event& event, const Target& target);
+  void Scalar(const Event& event, const Target& target);
+  void Key(const Event& event);
+  void Sequence(const Event& event, const Target& target);
+  void Mapping(const Event& event, const Target& target);
+  bool Push(const Event& event, Frame frame);
+  static Frame NewFrame(FrameKind kind, void* address = nullptr, const RecordSchema* record = nullptr,
+                       const RecordListSchema* list = nullptr);
+  Frame RecordFrame(void* address, const RecordSchema* record, std::size_t merge_into) const;
+  bool Read(const Event& event, bool need_tag, Reading* reading);
+  void TypeError(const Event& event, std::string_view resolved_tag, const Target& target);
+  void Refuse(errors::Error error);
+
+  EventStream* events_;
+  const RecordSchema& schema_;
+  void* record_;
+  std::vector<Frame> frames_;
+  bool root_done_ = false;
+  bool key_from_alias_ = false;  // the scalar that follows is an alias used as a key
+  std::size_t decodes_ = 0;
+  std::size_t aliased_ = 0;
+  std::vector<std::string> type_errors_;
+  errors::Error refusal_;
+};
+
+}  // namespace yaml
+
+#endif  // QUELM_YAML_DECODER_H_

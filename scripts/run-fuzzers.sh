@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Runs every libFuzzer target of a fuzz build for a while each:
+#   scripts/run-fuzzers.sh BUILD_DIR SECONDS
+# Each target keeps its corpus in BUILD_DIR/fuzz/corpus/NAME, so a later run
+# starts where this one stopped. Fails on the first target that finds a crash,
+# a leak or a timeout.
+set -euo pipefail
+
+if [ $# -ne 2 ]; then
+  echo "usage: $0 BUILD_DIR SECONDS" >&2
+  exit 2
+fi
+build_dir=$1
+seconds=$2
+
+shopt -s nullglob
+targets=("$build_dir"/fuzz/*_fuzz)
+if [ ${#targets[@]} -eq 0 ]; then
+  echo "no fuzz targets in $build_dir/fuzz" >&2
+  exit 1
+fi
+
+for target in "${targets[@]}"; do
+  [ -x "$target" ] || continue
+  name=$(basename "$target")
+  corpus="$build_dir/fuzz/corpus/$name"
+  mkdir -p "$corpus"
+  echo "== $name: ${seconds}s" >&2
+  "$target" "$corpus" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -artifact_prefix="$build_dir/fuzz/$name-" -print_final_stats=1
+done
