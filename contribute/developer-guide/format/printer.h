@@ -41,7 +41,8 @@ class Printer {
   void ParsePrecision(std::string_view format, std::size_t* i, Cursor* cursor, bool* after_index);
   void PrintDirectiveVerb(char32_t verb, Cursor* cursor);
   void WriteVerbError(char32_t verb, std::string_view what);  // "%!d(MISSING)"
-  // Reads "[n]" at format[*i], if there is one, moving the cursor to argument n-1.
+  // Reads "[n]" at format[*i], if there is one, moving the cursor to argument
+  // n-1; true when a well-formed index was read, in range or not.
   bool ParseIndex(std::string_view format, std::size_t* i, Cursor* cursor);
   // Reads a '*' operand for the width or precision; false when it is no int.
   bool TakeIntArgument(Cursor* cursor, int* value);
