@@ -210,6 +210,7 @@ class GeneratedOutputTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.scratch = tempfile.mkdtemp(prefix="quelm-generated-")
+        cls.addClassCleanup(shutil.rmtree, cls.scratch, ignore_errors=True)
         cls.root = os.path.join(cls.scratch, "repo")
         cls.work = os.path.join(cls.root, "contribute", "developer-guide")
         for level in ("experiments", "chaoslib/quelm", "pkg"):
@@ -222,17 +223,11 @@ class GeneratedOutputTest(unittest.TestCase):
         cls.record = record(yaml.load(source, Loader=TextLoader))
         cls.files = layout(cls.root, cls.record)
         env = dict(os.environ, PWD=cls.work)
-        cls.runs = [run([BINARY, "generate", mode, "-f", "attribute.yaml"], cls.work, env)
-                    for mode in ("experiment", "chart")]
-
-    @classmethod
-    def tearDownClass(cls):
-        shutil.rmtree(cls.scratch, ignore_errors=True)
-
-    def setUp(self):
-        for result, line in zip(self.runs, ("experiment created successfully", "chart created successfully")):
-            self.assertEqual((result.returncode, result.stdout, result.stderr), (0, line + "\n", ""),
-                             "the tool failed; nothing more to check")
+        for mode in ("experiment", "chart"):
+            result = run([BINARY, "generate", mode, "-f", "attribute.yaml"], cls.work, env)
+            outcome = (result.returncode, result.stdout, result.stderr)
+            if outcome != (0, f"{mode} created successfully\n", ""):
+                raise AssertionError(f"generate {mode} failed; nothing to check: {outcome}")
 
     def load(self, key):
         return list(yaml.safe_load_all(read(self.files[key])))
