@@ -59,11 +59,11 @@ void Formatter::Float(double v, char verb, int precision) {
   }
   if (flags.sharp && verb != 'b') ApplyAlternateForm(out_, start, verb, precision);
 
-  const int length = static_cast<int>(out.size() - start);
+  const std::size_t length = out.size() - start;
   if (flags.plus || out[start] != '+') {
-    if (flags.zero && flags.width_present && flags.width > length) {
+    if (flags.zero && flags.width_present && static_cast<std::size_t>(flags.width) > length) {
       // Zeros go between the sign and the digits.
-      out.insert(start + 1, static_cast<std::size_t>(flags.width - length), '0');
+      out.insert(start + 1, flags.width - length, '0');
       return;
     }
     PadFrom(start);

@@ -7,6 +7,15 @@
 #include "format/utf8.h"
 
 namespace format {
+namespace {
+
+// How far `length` falls short of `width`; never negative, even for text
+// longer than an int can count.
+int Shortfall(int width, std::size_t length) {
+  return length >= static_cast<std::size_t>(width) ? 0 : width - static_cast<int>(length);
+}
+
+}  // namespace
 
 void Formatter::WritePadding(int n) {
   if (n <= 0) return;
@@ -18,7 +27,7 @@ void Formatter::Pad(std::string_view s) {
     out_->append(s);
     return;
   }
-  const int padding = flags.width - static_cast<int>(utf8::RuneCount(s));
+  const int padding = Shortfall(flags.width, utf8::RuneCount(s));
   if (flags.minus) {
     out_->append(s);
     WritePadding(padding);
@@ -62,7 +71,7 @@ void Formatter::QuotedText(std::string_view s) {
 void Formatter::PadFrom(std::size_t start) {
   if (!flags.width_present) return;
   const std::string_view written = std::string_view(*out_).substr(start);
-  const int padding = flags.width - static_cast<int>(utf8::RuneCount(written));
+  const int padding = Shortfall(flags.width, utf8::RuneCount(written));
   if (padding <= 0) return;
   if (flags.minus) {
     WritePadding(padding);
@@ -87,7 +96,7 @@ void Formatter::HexText(std::string_view s, bool upper) {
   } else if (flags.sharp) {
     width += 2;
   }
-  const int padding = flags.width_present ? flags.width - static_cast<int>(width) : 0;
+  const int padding = flags.width_present ? Shortfall(flags.width, width) : 0;
   if (!flags.minus) WritePadding(padding);
   if (flags.sharp) out_->append({'0', digits[16]});
   for (std::size_t i = 0; i < length; ++i) {
