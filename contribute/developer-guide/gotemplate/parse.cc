@@ -14,12 +14,14 @@
 namespace gotemplate {
 namespace {
 
-// Nested control structures, parenthesised pipelines and blocks all recurse
-// in the parser, the printer, the executor and the tree's destructor. An
-// optimised build spends well under 1 KiB of stack per level of the deepest
-// of these (the parser's); the sanitizers several times that. 1000 levels
-// stay within a few MiB in either, far inside the usual 8 MiB.
-constexpr int kMaxNesting = 1000;
+// Nested control structures (an else-if chain nests too), parenthesised
+// pipelines and blocks recurse in the parser, the printer, the executor and
+// the tree's destructor. Measured per level of the costliest of these
+// (parentheses, parse plus print plus destroy): about 1 KiB of stack in an
+// optimised build, 6.5 KiB under the address and undefined-behaviour
+// sanitizers. 500 levels stay within 3.5 MiB even then, well inside the
+// usual 8 MiB, and far beyond what a real template nests.
+constexpr int kMaxNesting = 500;
 
 // Unwinds the parser to Parse() with the finished message.
 struct ParseFailure {
@@ -140,8 +142,19 @@ class Parser {
   NodePtr Term();
   NodePtr Number(const Token& token);
   NodePtr UseVariable(const Token& token);
-  void Nest();
-  void Unnest() { --*nesting_; }
+  // Counts one level of nesting for its lifetime; fails past kMaxNesting.
+  class Nesting {
+   public:
+    explicit Nesting(Parser* parser) : parser_(parser) {
+      if (++*parser_->nesting_ > kMaxNesting) parser_->Fail("max expression depth exceeded");
+    }
+    ~Nesting() { --*parser_->nesting_; }
+    Nesting(const Nesting&) = delete;
+    Nesting& operator=(const Nesting&) = delete;
+
+   private:
+    Parser* parser_;
+  };
 
   Lexer* lexer_;
   TreeSet* set_;
@@ -215,10 +228,6 @@ void Parser::Unexpected(const Token& token, std::string_view context) {
   Fail(token.error + extra);
 }
 
-void Parser::Nest() {
-  if (++*nesting_ > kMaxNesting) Fail("max expression depth exceeded");
-}
-
 void Parser::ParseTopLevel(std::string name) {
   name_ = std::move(name);
   auto root = std::make_unique<ListNode>(Peek().pos);
@@ -259,14 +268,10 @@ void Parser::Add(std::unique_ptr<ListNode> root) {
 }
 
 std::pair<std::unique_ptr<ListNode>, Item> Parser::ItemList() {
-  Nest();
   auto list = std::make_unique<ListNode>(PeekNonSpace().pos);
   while (PeekNonSpace().type != TokenType::kEOF) {
     Item item = TextOrAction();
-    if (item.closer != Closer::kNone) {
-      Unnest();
-      return {std::move(list), std::move(item)};
-    }
+    if (item.closer != Closer::kNone) return {std::move(list), std::move(item)};
     list->nodes.push_back(std::move(item.node));
   }
   Fail("unexpected EOF");
@@ -332,6 +337,7 @@ Item Parser::EndControl() {
 }
 
 Branch Parser::Control(std::string_view context) {
+  Nesting nesting(this);
   std::size_t outer_variables = variables_.size();
   Branch branch;
   branch.pipe = Pipeline(context, TokenType::kRightDelim);
@@ -384,6 +390,7 @@ NodePtr Parser::TemplateControl() {
 
 NodePtr Parser::BlockControl() {
   constexpr std::string_view kContext = "block clause";
+  Nesting nesting(this);
   Token token = NextNonSpace();
   auto node = std::make_unique<TemplateNode>(token.pos, TemplateName(token, kContext));
   node->pipe = Pipeline(kContext, TokenType::kRightDelim);
@@ -526,10 +533,8 @@ NodePtr Parser::Term() {
     case TokenType::kComplex:
     case TokenType::kNumber: return Number(token);
     case TokenType::kLeftParen: {
-      Nest();
-      NodePtr pipe = Pipeline("parenthesized pipeline", TokenType::kRightParen);
-      Unnest();
-      return pipe;
+      Nesting nesting(this);
+      return Pipeline("parenthesized pipeline", TokenType::kRightParen);
     }
     case TokenType::kString:
     case TokenType::kRawString: {
