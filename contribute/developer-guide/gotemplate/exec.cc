@@ -111,9 +111,8 @@ class Executor {
   Value EvalCommand(const Value& dot, const CommandNode& cmd, const Value* final);
   Value EvalFieldNode(const Value& dot, const FieldNode& field, Args args, const Value* final);
   Value EvalChainNode(const Value& dot, const ChainNode& chain, Args args, const Value* final);
-  Value EvalVariableNode(const Value& dot, const VariableNode& variable, Args args, const Value* final);
-  Value EvalFieldChain(const Value& dot, Value receiver, const Node& node, std::span<const std::string> idents,
-                       Args args, const Value* final);
+  Value EvalVariableNode(const VariableNode& variable, Args args, const Value* final);
+  Value EvalFieldChain(Value receiver, std::span<const std::string> idents, Args args, const Value* final);
   Value EvalField(const std::string& name, Args args, const Value* final, const Value& receiver);
   Value EvalFunction(const Value& dot, const IdentifierNode& ident, const Node& call, Args args, const Value* final);
   Value EvalCall(const Value& dot, Builtin f, const Node& call, std::string_view name, Args args, const Value* final);
@@ -358,7 +357,7 @@ Value Executor::EvalCommand(const Value& dot, const CommandNode& cmd, const Valu
       // A parenthesised pipeline holds its operands inside.
       NotAFunction(args, final);
       return EvalPipeline(dot, static_cast<const PipeNode*>(&first));
-    case NodeKind::kVariable: return EvalVariableNode(dot, static_cast<const VariableNode&>(first), args, final);
+    case NodeKind::kVariable: return EvalVariableNode(static_cast<const VariableNode&>(first), args, final);
     default: break;
   }
   At(first);
@@ -381,7 +380,7 @@ void Executor::NotAFunction(Args args, const Value* final) const {
 
 Value Executor::EvalFieldNode(const Value& dot, const FieldNode& field, Args args, const Value* final) {
   At(field);
-  return EvalFieldChain(dot, dot, field, field.ident, args, final);
+  return EvalFieldChain(dot, field.ident, args, final);
 }
 
 Value Executor::EvalChainNode(const Value& dot, const ChainNode& chain, Args args, const Value* final) {
@@ -389,21 +388,20 @@ Value Executor::EvalChainNode(const Value& dot, const ChainNode& chain, Args arg
   if (chain.field.empty()) Fail("internal error: no fields in evalChainNode");
   if (chain.node->kind == NodeKind::kNil) Fail(format::Sprintf("indirection through explicit nil in %s", chain.String()));
   const Value receiver = EvalArg(dot, Param::kAny, *chain.node);
-  return EvalFieldChain(dot, receiver, chain, chain.field, args, final);
+  return EvalFieldChain(receiver, chain.field, args, final);
 }
 
-Value Executor::EvalVariableNode(const Value& dot, const VariableNode& variable, Args args, const Value* final) {
+Value Executor::EvalVariableNode(const VariableNode& variable, Args args, const Value* final) {
   At(variable);
   const Value& value = VariableValue(variable.ident[0]);
   if (variable.ident.size() == 1) {
     NotAFunction(args, final);
     return value;
   }
-  return EvalFieldChain(dot, value, variable, std::span(variable.ident).subspan(1), args, final);
+  return EvalFieldChain(value, std::span(variable.ident).subspan(1), args, final);
 }
 
-Value Executor::EvalFieldChain(const Value&, Value receiver, const Node&, std::span<const std::string> idents,
-                               Args args, const Value* final) {
+Value Executor::EvalFieldChain(Value receiver, std::span<const std::string> idents, Args args, const Value* final) {
   for (std::size_t i = 0; i + 1 < idents.size(); ++i) receiver = EvalField(idents[i], {}, nullptr, receiver);
   // Only the last name of the chain gets the command's operands.
   return EvalField(idents.back(), args, final, receiver);
@@ -479,7 +477,7 @@ Value Executor::EvalArg(const Value& dot, Param param, const Node& node) {
     case NodeKind::kField:
       return ValidateType(EvalFieldNode(dot, static_cast<const FieldNode&>(node), {}, nullptr), param);
     case NodeKind::kVariable:
-      return ValidateType(EvalVariableNode(dot, static_cast<const VariableNode&>(node), {}, nullptr), param);
+      return ValidateType(EvalVariableNode(static_cast<const VariableNode&>(node), {}, nullptr), param);
     case NodeKind::kPipe: return ValidateType(EvalPipeline(dot, static_cast<const PipeNode*>(&node)), param);
     case NodeKind::kIdentifier: {
       const auto& ident = static_cast<const IdentifierNode&>(node);
