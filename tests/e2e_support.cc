@@ -1,0 +1,217 @@
+#include "e2e_support.h"
+
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <regex>
+
+namespace e2e {
+namespace {
+
+using sys::testing::ReadFileOrMissing;
+using sys::testing::WriteFileOrDie;
+
+// The environment names them; the build's own paths stand in when a runner
+// passes only part of it.
+std::string FromEnvironment(const char* name, const char* fallback) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0' ? value : fallback;
+}
+
+std::string Binary() { return FromEnvironment("QUELM_BINARY", QUELM_DEFAULT_BINARY); }
+
+// In the child: environment, directory, descriptors, then the tool.
+// Never returns nor throws: a failure ends the child with status 126 or 127.
+[[noreturn]] void ExecTool(const std::string& binary, const std::vector<std::string>& args,
+                           const ToolOptions& options, const std::string& out_file, const std::string& err_file) {
+  if (::chdir(options.cwd.c_str()) != 0) _exit(126);
+  if (options.set_pwd) ::setenv("PWD", options.cwd.c_str(), 1);
+  for (const auto& [name, value] : options.env) {
+    if (value) {
+      ::setenv(name.c_str(), value->c_str(), 1);
+    } else {
+      ::unsetenv(name.c_str());
+    }
+  }
+  if (options.remove_cwd && ::rmdir(options.cwd.c_str()) != 0) _exit(126);
+  const int in = ::open("/dev/null", O_RDONLY);
+  const int out = ::open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ::dup2(in, STDIN_FILENO);
+  ::dup2(out, STDOUT_FILENO);
+  if (options.stderr_on_terminal) {
+    termios raw;
+    ::tcgetattr(STDERR_FILENO, &raw);
+    ::cfmakeraw(&raw);
+    ::tcsetattr(STDERR_FILENO, TCSANOW, &raw);
+  } else {
+    const int err = ::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(err, STDERR_FILENO);
+  }
+  std::vector<char*> argv{const_cast<char*>(binary.c_str())};
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  ::execv(binary.c_str(), argv.data());
+  _exit(127);
+}
+
+std::string ReadTerminal(int master) {
+  std::string text;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = ::read(master, buffer, sizeof buffer);
+    if (n > 0) {
+      text.append(buffer, static_cast<std::size_t>(n));
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      return text;  // EIO once the tool has closed its side
+    }
+  }
+}
+
+int Outcome(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
+
+int WaitFor(pid_t pid) {
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return Outcome(status);
+}
+
+}  // namespace
+
+const std::vector<std::string> kTemplateNames = {
+    "experiment.tmpl",
+    "chaoslib.tmpl",
+    "environment.tmpl",
+    "types.tmpl",
+    "experiment_k8s_deployment.tmpl",
+    "category_chartserviceversion.tmpl",
+    "package.tmpl",
+    "experiment_chartserviceversion.tmpl",
+    "experiment_custom_resource.tmpl",
+    "experiment_rbac.tmpl",
+    "experiment_engine.tmpl",
+};
+
+const std::string ScratchRepo::kIcon = std::string("\x89PNG\r\n\x1a\n fixture icon \0 bytes", 29);
+
+ToolRun RunTool(const std::vector<std::string>& args, const ToolOptions& options) {
+  sys::testing::ScratchDir capture;
+  const std::string out_file = capture / "out", err_file = capture / "err";
+  const std::string binary = Binary();  // before forking: the child must not throw
+  ToolRun run;
+  if (options.stderr_on_terminal) {
+    int master;
+    const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
+    if (pid == 0) ExecTool(binary, args, options, out_file, err_file);
+    run.err = ReadTerminal(master);
+    ::close(master);
+    run.status = WaitFor(pid);
+  } else {
+    const pid_t pid = ::fork();
+    if (pid == 0) ExecTool(binary, args, options, out_file, err_file);
+    run.status = WaitFor(pid);
+    run.err = ReadFileOrMissing(err_file);
+  }
+  run.out = ReadFileOrMissing(out_file);
+  return run;
+}
+
+ScratchRepo::ScratchRepo() {
+  // The real path, so that PWD and the system's answer agree.
+  char* real = ::realpath(scratch_.path().c_str(), nullptr);
+  root_ = std::string(real) + "/repo";
+  std::free(real);
+  for (const char* dir : {"experiments", "chaoslib/quelm", "pkg", "contribute/developer-guide/templates"}) {
+    sys::testing::MakeDirsOrDie(*this / dir);
+  }
+  for (const std::string& name : kTemplateNames) {
+    WriteTemplate(name, name + ": {{.Name}} in {{.Category}}\n");
+  }
+  WriteFileOrDie(tool_dir() + "/icons/k8s.png", kIcon);
+  WriteNameAndCategory("demo", "lab");
+}
+
+void ScratchRepo::UseShippedTemplates() {
+  const std::string shipped =
+      FromEnvironment("QUELM_SOURCE_DIR", QUELM_DEFAULT_SOURCE_DIR) + "/contribute/developer-guide/";
+  for (const std::string& name : kTemplateNames) {
+    WriteTemplate(name, ReadFileOrMissing(shipped + "templates/" + name));
+  }
+  WriteFileOrDie(tool_dir() + "/icons/k8s.png", ReadFileOrMissing(shipped + "icons/k8s.png"));
+}
+
+void ScratchRepo::WriteTemplate(const std::string& name, std::string_view text) {
+  WriteFileOrDie(tool_dir() + "/templates/" + name, text);
+}
+
+void ScratchRepo::WriteAttributes(std::string_view yaml) { WriteFileOrDie(tool_dir() + "/attribute.yaml", yaml); }
+
+void ScratchRepo::WriteNameAndCategory(std::string_view name, std::string_view category) {
+  auto quoted = [](std::string_view text) {
+    std::string out = "\"";
+    for (const char c : text) {
+      if (c == '"' || c == '\\') out += '\\';
+      out += c;
+    }
+    return out + "\"";
+  };
+  WriteAttributes("name: " + quoted(name) + "\ncategory: " + quoted(category) + "\n");
+}
+
+ToolRun ScratchRepo::Generate(const std::string& mode, const std::vector<std::string>& extra,
+                              ToolOptions options) const {
+  std::vector<std::string> args = {"generate", mode, "-f", "attribute.yaml"};
+  args.insert(args.end(), extra.begin(), extra.end());
+  if (options.cwd.empty()) options.cwd = tool_dir();
+  return RunTool(args, options);
+}
+
+std::vector<std::string> ScratchRepo::Tree() const {
+  namespace fs = std::filesystem;
+  std::vector<std::string> tree;
+  for (auto it = fs::recursive_directory_iterator(root_); it != fs::recursive_directory_iterator(); ++it) {
+    std::string relative = it->path().lexically_relative(root_).string();
+    if (relative == "contribute") {
+      it.disable_recursion_pending();
+      continue;
+    }
+    if (it->is_directory() && !it->is_symlink()) relative += "/";
+    tree.push_back(relative);
+  }
+  std::sort(tree.begin(), tree.end());
+  return tree;
+}
+
+std::vector<std::string> ScratchRepo::Made() const {
+  std::vector<std::string> made = Tree();
+  std::erase_if(made, [](const std::string& path) {
+    return path == "experiments/" || path == "chaoslib/" || path == "chaoslib/quelm/" || path == "pkg/";
+  });
+  return made;
+}
+
+bool IsFatalLine(const std::string& err, const std::string& message) {
+  static const std::regex kStamp(R"(\d{4}/\d\d/\d\d \d\d:\d\d:\d\d )");
+  return err.size() > 20 && std::regex_match(err.substr(0, 20), kStamp) &&
+         err.substr(20) == "error: " + message + "\n";
+}
+
+bool IsPlainInfoLine(const std::string& line, const std::string& quoted_message) {
+  static const std::regex kHead(R"re(time="\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d(Z|[-+]\d\d:\d\d)" level=info msg=)re");
+  std::smatch head;
+  return std::regex_search(line, head, kHead, std::regex_constants::match_continuous) &&
+         line.substr(static_cast<std::size_t>(head.length(0))) == quoted_message + "\n";
+}
+
+}  // namespace e2e

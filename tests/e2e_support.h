@@ -1,0 +1,107 @@
+#ifndef QUELM_TESTS_E2E_SUPPORT_H_
+#define QUELM_TESTS_E2E_SUPPORT_H_
+
+// Running the built tool (QUELM_BINARY) in scratch repositories made fresh
+// for each test, and reading back what it left behind.
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "sys/test_support.h"
+
+namespace e2e {
+
+// The eleven template files the tool reads, relative to its working directory.
+extern const std::vector<std::string> kTemplateNames;
+
+struct ToolRun {
+  int status = -1;  // exit status, or 128 + signal
+  std::string out;
+  std::string err;
+};
+
+struct ToolOptions {
+  std::string cwd;
+  // Variables to set, or with std::nullopt to remove, on top of ours.
+  std::vector<std::pair<std::string, std::optional<std::string>>> env;
+  // PWD follows cwd unless the test sets it itself.
+  bool set_pwd = true;
+  // Standard error on a pseudo-terminal (raw mode) instead of a file.
+  bool stderr_on_terminal = false;
+  // The working directory is removed after the tool enters it.
+  bool remove_cwd = false;
+
+  ToolOptions& In(std::string dir) {
+    cwd = std::move(dir);
+    return *this;
+  }
+  ToolOptions& Env(std::string name, std::optional<std::string> value) {
+    env.emplace_back(std::move(name), std::move(value));
+    return *this;
+  }
+  ToolOptions& KeepPwd() {
+    set_pwd = false;
+    return *this;
+  }
+  ToolOptions& StderrOnTerminal(bool on = true) {
+    stderr_on_terminal = on;
+    return *this;
+  }
+  ToolOptions& RemoveCwd() {
+    remove_cwd = true;
+    return *this;
+  }
+};
+
+// Runs QUELM_BINARY with `args` and waits for it.
+ToolRun RunTool(const std::vector<std::string>& args, const ToolOptions& options);
+
+// A repository skeleton below a scratch directory:
+//   {root}/contribute/developer-guide/{templates/*.tmpl, icons/k8s.png}
+//   {root}/experiments  {root}/chaoslib/quelm  {root}/pkg
+class ScratchRepo {
+ public:
+  // Fixture templates, each printing "<template name>: {{.Name}} in {{.Category}}".
+  ScratchRepo();
+
+  const std::string& root() const { return root_; }
+  std::string operator/(std::string_view relative) const { return root_ + "/" + std::string(relative); }
+  std::string tool_dir() const { return *this / "contribute/developer-guide"; }
+  const sys::testing::ScratchDir& scratch() const { return scratch_; }
+
+  // Replaces the fixture templates with the shipped set and its icon.
+  void UseShippedTemplates();
+  void WriteTemplate(const std::string& name, std::string_view text);
+  void WriteAttributes(std::string_view yaml);
+  // An attribute file with just `name` and `category` (written as YAML strings).
+  void WriteNameAndCategory(std::string_view name, std::string_view category);
+
+  // `quelm-sdk generate MODE -f attribute.yaml [extra...]` from the tool directory.
+  ToolRun Generate(const std::string& mode, const std::vector<std::string>& extra = {},
+                   ToolOptions options = {}) const;
+
+  // Every path below the root except contribute/, sorted, directories with a
+  // trailing "/".
+  std::vector<std::string> Tree() const;
+  // The tree less the skeleton's own directories.
+  std::vector<std::string> Made() const;
+  std::string Read(std::string_view relative) const { return sys::testing::ReadFileOrMissing(*this / relative); }
+
+  static const std::string kIcon;  // the fixture icon's bytes
+
+ private:
+  sys::testing::ScratchDir scratch_;
+  std::string root_;
+};
+
+// "2026/12/20 04:09:39 error: MESSAGE\n" with any date: true when `err` is
+// exactly that line.
+bool IsFatalLine(const std::string& err, const std::string& message);
+// One plain informational line for `message` (already quoted as it shows).
+bool IsPlainInfoLine(const std::string& line, const std::string& quoted_message);
+
+}  // namespace e2e
+
+#endif  // QUELM_TESTS_E2E_SUPPORT_H_
