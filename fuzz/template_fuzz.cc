@@ -20,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   limits.max_template_depth = 200;
   limits.max_nesting = 400;
   limits.max_output = 1 << 20;
+  limits.max_text = 4 << 20;
   limits.max_steps = 20000;
   std::string out;
   (void)t.Execute(gotemplate::sample::View(experiment), &out, limits);

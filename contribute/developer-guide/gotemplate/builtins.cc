@@ -117,6 +117,16 @@ std::string_view NameOf(Builtin f) { return EntryOf(f).name; }
 
 Signature SignatureOf(Builtin f) { return EntryOf(f).signature; }
 
+bool MakesText(Builtin f) {
+  switch (f) {
+    case Builtin::kPrint: case Builtin::kPrintf: case Builtin::kPrintln: case Builtin::kHtml: case Builtin::kJs:
+    case Builtin::kUrlquery: case Builtin::kSlice:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool IsTrue(const Value& v) {
   switch (v.kind()) {
     case Kind::kNil: return false;

@@ -37,6 +37,9 @@ struct Signature {
 };
 Signature SignatureOf(Builtin f);
 
+// Whether `f` returns text it makes, not a value found in its operands.
+bool MakesText(Builtin f);
+
 // The language's truth: nil, false, zero numbers, empty text and empty lists
 // are false; everything else, every record included, is true.
 bool IsTrue(const format::Value& v);

@@ -94,6 +94,7 @@ class Executor {
   void At(const Node& node) { at_ = &node; }
   void Step();
   void Write(std::string_view text);
+  [[noreturn]] void FailOutputTooLarge() const;
 
   Flow Walk(const Value& dot, const Node& node);
   Flow WalkList(const Value& dot, const ListNode& list);
@@ -116,6 +117,7 @@ class Executor {
   Value EvalField(const std::string& name, Args args, const Value* final, const Value& receiver);
   Value EvalFunction(const Value& dot, const IdentifierNode& ident, const Node& call, Args args, const Value* final);
   Value EvalCall(const Value& dot, Builtin f, const Node& call, std::string_view name, Args args, const Value* final);
+  void CountMadeText(const Node& call, const Value& text);
   Value EvalShortCircuit(const Value& dot, Builtin f, Args args, const Value* final);
   Value EvalArg(const Value& dot, Param param, const Node& node);
   Value EvalConstantArg(Param param, const Node& node);
@@ -138,6 +140,7 @@ class Executor {
   std::size_t template_depth_ = 0;
   std::size_t nesting_ = 0;
   std::size_t steps_ = 0;
+  std::size_t made_text_ = 0;
   FieldCache fields_;
 };
 
@@ -173,10 +176,12 @@ void Executor::Step() {
 }
 
 void Executor::Write(std::string_view text) {
-  if (out_->size() - output_start_ + text.size() > limits_.max_output) {
-    Fail(format::Sprintf("output too large: more than %d bytes", limits_.max_output));
-  }
+  if (out_->size() - output_start_ + text.size() > limits_.max_output) FailOutputTooLarge();
   out_->append(text);
+}
+
+void Executor::FailOutputTooLarge() const {
+  Fail(format::Sprintf("output too large: more than %d bytes", limits_.max_output));
 }
 
 Flow Executor::Walk(const Value& dot, const Node& node) {
@@ -318,9 +323,13 @@ void Executor::PrintValue(const Node& node, const Value& v) {
     case Kind::kNil: Write("<no value>"); return;
     case Kind::kString: Write(v.as_string()); return;
     default: {
-      std::string text;
-      format::AppendPrint(&text, std::span<const Value>(&v, 1));
-      Write(text);
+      // Formatted in place; what passes the bound is taken back.
+      const std::size_t before = out_->size();
+      format::AppendPrint(out_, std::span<const Value>(&v, 1));
+      if (out_->size() - output_start_ > limits_.max_output) {
+        out_->resize(before);
+        FailOutputTooLarge();
+      }
     }
   }
 }
@@ -451,7 +460,19 @@ Value Executor::EvalCall(const Value& dot, Builtin f, const Node& call, std::str
     At(call);
     Fail(format::Sprintf("error calling %s: %s", name, err.message()));
   }
+  if (MakesText(f) && result.kind() == Kind::kString) CountMadeText(call, result);
   return result;
+}
+
+// Text that functions make counts against its own bound, printed or not: a
+// loop that doubles a variable's text would otherwise exhaust the memory
+// without writing a byte.
+void Executor::CountMadeText(const Node& call, const Value& text) {
+  made_text_ += text.as_string().size();
+  if (made_text_ > limits_.max_text) {
+    At(call);
+    Fail(format::Sprintf("text made by functions exceeds %d bytes", limits_.max_text));
+  }
 }
 
 // and stops at its first false operand, or at its first true one, leaving

@@ -29,12 +29,37 @@ Outcome Execute(std::string_view text, const ExecLimits& limits, std::string pre
 }
 
 TEST(ExecLimits, OutputBeyondTheBoundFailsCleanly) {
+  struct Case {
+    std::string_view text;
+    std::string_view out;  // after the caller's "kept:"
+    std::string_view at;
+    int column;
+  };
+  // Text, printed text and formatted values each stop before the bound: no
+  // piece of the output is written in part.
+  const Case cases[] = {
+      {"{{range 100}}0123456789{{end}}", "01234567890123456789", "100", 8},
+      {"{{range 100}}{{$.Name}}{{end}}", "pod-deletepod-delete", "{{$.Name}}", 15},
+      {"{{range 100}}{{$.Provider}}{{end}}", "{Acme}{Acme}{Acme}{Acme}", "{{$.Provider}}", 15},
+  };
   ExecLimits limits;
   limits.max_output = 25;
-  const Outcome run = Execute("{{range 100}}{{$.Name}}{{end}}", limits, "kept:");
-  EXPECT_EQ(run.error, "template: t:1:15: executing \"t\" at <{{$.Name}}>: output too large: more than 25 bytes");
-  // Only what the execution appended counts, and nothing past the bound is written.
-  EXPECT_EQ(run.out, "kept:pod-deletepod-delete");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const Outcome run = Execute(c.text, limits, "kept:");
+    EXPECT_EQ(run.out, "kept:" + std::string(c.out));
+    EXPECT_EQ(run.error, "template: t:1:" + std::to_string(c.column) + ": executing \"t\" at <" +
+                             std::string(c.at) + ">: output too large: more than 25 bytes");
+  }
+}
+
+TEST(ExecLimits, TextMadeButNeverPrintedIsBounded) {
+  ExecLimits limits;
+  limits.max_text = 1000;
+  const Outcome run = Execute("{{$x := \"ab\"}}{{range 64}}{{$x = printf \"%s%s\" $x $x}}{{end}}", limits);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.error,
+            "template: t:1:33: executing \"t\" at <printf \"%s%s\" $x $x>: text made by functions exceeds 1000 bytes");
 }
 
 TEST(ExecLimits, StepBoundEndsHugeLoops) {

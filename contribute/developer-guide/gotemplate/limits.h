@@ -20,6 +20,9 @@ struct ExecLimits {
   std::size_t max_nesting = 2000;
   // Bytes one execution may append to its output.
   std::size_t max_output = std::size_t{1} << 30;
+  // Bytes of text the functions of one execution may make (printf results
+  // and the like), printed or not.
+  std::size_t max_text = std::size_t{1} << 30;
   // Loop iterations and template calls one execution may make (0: no bound),
   // so that a range over a huge integer can be made to end.
   std::size_t max_steps = 0;
