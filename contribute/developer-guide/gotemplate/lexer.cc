@@ -314,10 +314,9 @@ char32_t Lexer::SkipWord() {
 bool Lexer::AtTerminator() const {
   switch (char32_t r = PeekRune()) {
     case kEndOfInput: case '.': case ',': case '|': case ':': case ')': case '(':
-    case static_cast<char32_t>(kRightDelim[0]):
       return true;
     default:
-      return IsSpace(r);
+      return IsSpace(r) || input_.substr(pos_).starts_with(kRightDelim);
   }
 }
 

@@ -185,6 +185,8 @@ TEST(ParseTest, ErrorMessages) {
       {"{{(1}}", "template: t:1: unclosed left paren"},
       {"{{(1))}}", "template: t:1: unexpected \")\" in command"},
       {"{{.X!}}", "template: t:1: bad character U+0021 '!'"},
+      {"{{.X}x}}", "template: t:1: bad character U+007D '}'"},  // only "}}" ends a name
+      {"{{len}x}}", "template: t:1: bad character U+007D '}'"},
       {"{{abc!}}", "template: t:1: bad character U+0021 '!'"},
       {"{{a€}}", "template: t:1: bad character U+20AC '€'"},
       {"{{€}}", "template: t:1: unrecognized character in action: U+20AC '€'"},
