@@ -106,9 +106,15 @@ errors::Error CallFunction(const Value& fn) {
 
 }  // namespace
 
+// Every call looks its function up by name, so the search is kept short:
+// only names of the right length and first letter are compared.
 std::optional<Builtin> FindBuiltin(std::string_view name) {
+  if (name.empty()) return std::nullopt;
   for (std::size_t i = 0; i < kBuiltins.size(); ++i) {
-    if (kBuiltins[i].name == name) return static_cast<Builtin>(i);
+    const std::string_view candidate = kBuiltins[i].name;
+    if (candidate.size() == name.size() && candidate[0] == name[0] && candidate == name) {
+      return static_cast<Builtin>(i);
+    }
   }
   return std::nullopt;
 }
