@@ -373,12 +373,12 @@ Token Lexer::Error(std::string description) {
   return token;
 }
 
-int Lexer::LineOf(Pos pos) {
+std::size_t Lexer::LineOf(Pos pos) {
   if (pos < counted_to_) {
     counted_to_ = 0;
     line_ = 1;
   }
-  line_ += static_cast<int>(std::count(input_.begin() + counted_to_, input_.begin() + pos, '\n'));
+  line_ += static_cast<std::size_t>(std::count(input_.begin() + counted_to_, input_.begin() + pos, '\n'));
   counted_to_ = pos;
   return line_;
 }

@@ -58,7 +58,7 @@ enum class TokenType : std::uint8_t {
 struct Token {
   TokenType type = TokenType::kEOF;
   Pos pos = 0;         // offset of the token's first byte
-  int line = 0;        // line of pos, counted from 1
+  std::size_t line = 0;  // line of pos, counted from 1
   std::string_view value;  // the token's text (a view of the template text)
   std::string error;       // kError only: the description
 
@@ -110,7 +110,7 @@ class Lexer {
   Token Emit(TokenType type);
   // An error token at start_; the lexer yields only kEOF after it.
   Token Error(std::string description);
-  int LineOf(Pos pos);
+  std::size_t LineOf(Pos pos);
 
   std::string_view input_;
   State state_ = State::kText;
@@ -120,7 +120,7 @@ class Lexer {
   bool unmatched_right_paren_ = false;  // reported after the ")" itself
   // Lines are counted incrementally: tokens come in position order.
   Pos counted_to_ = 0;
-  int line_ = 1;
+  std::size_t line_ = 1;
 };
 
 // Whether `r` may appear in a name: a letter, a decimal digit or "_".

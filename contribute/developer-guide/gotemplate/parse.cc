@@ -164,7 +164,7 @@ class Parser {
   int peek_count_ = 0;
   std::vector<std::string> variables_{"$"};
   int range_depth_ = 0;
-  int action_line_ = 0;  // line of the "{{" being parsed, 0 outside actions
+  std::size_t action_line_ = 0;  // line of the "{{" being parsed, 0 outside actions
 };
 
 Token Parser::Next() {
