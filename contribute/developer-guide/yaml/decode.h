@@ -20,7 +20,8 @@
 //   "map merge requires map or sequence of maps as the value",
 //   "cannot decode !!str `abc` as a !!int",
 //   "!!binary value contains invalid base64 data",
-//   "line 9: exceeded max depth of 10000";
+//   "line 9: exceeded max depth of 10000" (of 100 for flow collections,
+//   "[[...", on which libyaml's scanner slows with the depth);
 // - otherwise every type error, in document order, after
 //   "yaml: unmarshal errors:", each on its own line indented by two spaces:
 //   "line 2: cannot unmarshal !!str `chaos` into []string".

@@ -1,5 +1,6 @@
 #include "yaml/decoder.h"
 
+#include <iterator>
 #include <utility>
 
 #include "format/format.h"
@@ -95,10 +96,18 @@ void Decoder::Begin(const Event& event) {
 }
 
 void Decoder::End() {
+  if (frames_.empty()) return;  // libyaml balances its events; this is only a guard
   Frame& top = frames_.back();
   if (top.kind == FrameKind::kSkip && --top.depth > 0) return;
   const Frame ended = std::move(top);
   frames_.pop_back();
+  if (ended.kind == FrameKind::kTextList) {
+    // One allocation of the exact size: a list grown item by item would
+    // reallocate as it goes and keep up to half its room unused.
+    auto* list = static_cast<std::vector<std::string>*>(ended.address);
+    list->assign(std::make_move_iterator(items_.begin()), std::make_move_iterator(items_.end()));
+    items_.clear();
+  }
   if (ended.kind == FrameKind::kRecord && ended.merge_into != kNone) {
     Frame& into = frames_[ended.merge_into];
     into.merged |= ended.set;
@@ -181,7 +190,7 @@ void Decoder::Scalar(const Event& event, const Target& target) {
   bool decoded = true;
   switch (target.into) {
     case Into::kText: static_cast<std::string*>(target.address)->assign(text); break;
-    case Into::kTextItem: static_cast<std::vector<std::string>*>(target.address)->emplace_back(text); break;
+    case Into::kTextItem: items_.emplace_back(text); break;
     case Into::kFlag:
       if (reading.is_null || reading.tag == kBoolTag) {
         *static_cast<bool*>(target.address) = reading.flag;
@@ -243,7 +252,7 @@ void Decoder::Key(const Event& event) {
 void Decoder::Sequence(const Event& event, const Target& target) {
   switch (target.into) {
     case Into::kTextList:
-      static_cast<std::vector<std::string>*>(target.address)->clear();
+      items_.clear();
       Push(event, NewFrame(FrameKind::kTextList, target.address));
       return;
     case Into::kRecordList:
@@ -340,12 +349,12 @@ void Decoder::TypeError(const Event& event, std::string_view resolved_tag, const
   if (event.type == EventType::kMappingStart) tag = kMapTag;
   std::string_view type_name;
   switch (target.into) {
-    case Into::kFlag: type_name = "bool"; break;
-    case Into::kTextList: type_name = "[]string"; break;
+    case Into::kFlag: type_name = kFlagTypeName; break;
+    case Into::kTextList: type_name = kTextListTypeName; break;
     case Into::kRecord: type_name = target.record->type_name; break;
     case Into::kRecordList: type_name = target.list->type_name; break;
     case Into::kRecordItem: type_name = target.list->element->type_name; break;
-    default: type_name = "string"; break;
+    default: type_name = kTextTypeName; break;
   }
   type_errors_.push_back(format::Sprintf("line %d: cannot unmarshal %s%s into %s", event.line + 1, ShortTag(tag),
                                          ValueForMessage(tag, event.value), type_name));

@@ -98,6 +98,9 @@ class Decoder {
   bool key_from_alias_ = false;  // the scalar that follows is an alias used as a key
   std::size_t decodes_ = 0;
   std::size_t aliased_ = 0;
+  // The items of the list of text being decoded (only one can be: its items
+  // are scalars), moved into the list at its end.
+  std::vector<std::string> items_;
   std::vector<std::string> type_errors_;
   errors::Error refusal_;
 };

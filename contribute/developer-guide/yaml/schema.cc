@@ -9,20 +9,9 @@ format::Value TextListAt(const void* list, std::size_t index) {
   return format::Value((*static_cast<const std::vector<std::string>*>(list))[index]);
 }
 
-constexpr format::ListType kTextListType = {"[]string", &TextListSize, &TextListAt};
+constexpr format::ListType kTextListType = {kTextListTypeName, &TextListSize, &TextListAt};
 
 }  // namespace
-
-std::string_view TypeName(const Field& field) {
-  switch (field.kind) {
-    case FieldKind::kText: return "string";
-    case FieldKind::kFlag: return "bool";
-    case FieldKind::kTextList: return kTextListType.name;
-    case FieldKind::kRecord: return field.record->type_name;
-    case FieldKind::kRecordList: return field.list->type_name;
-  }
-  return {};
-}
 
 format::Value TextValue(const void* member) { return format::Value(*static_cast<const std::string*>(member)); }
 

@@ -63,9 +63,10 @@ struct RecordListSchema {
 // larger tables.
 inline constexpr std::size_t kMaxFields = 64;
 
-// Go's name of the field's type, as messages print it: "string", "bool",
-// "[]string", or the record's or list's type name.
-std::string_view TypeName(const Field& field);
+// Go's names of the kinds that are not records, as messages print them.
+inline constexpr std::string_view kTextTypeName = "string";
+inline constexpr std::string_view kFlagTypeName = "bool";
+inline constexpr std::string_view kTextListTypeName = "[]string";
 
 // --- Readers' views: the record, list or member as a format::Value that
 // reads through to the data (nothing is copied). ---
