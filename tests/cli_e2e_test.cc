@@ -93,4 +93,18 @@ TEST(CliEndToEndTest, HelpOnStandardOutputErrorsOnStandardError) {
   EXPECT_TRUE(missing.err.ends_with("help for experiment\n\n")) << missing.err;
 }
 
+// An empty path satisfies the required flag; reading it is the generator's
+// failure, which ends the run with the fatal line and status 1.
+TEST(CliEndToEndTest, AnEmptyFileValueReachesTheGenerator) {
+  e2e::ScratchRepo repo;
+  for (const auto& words : std::vector<std::vector<std::string>>{{"generate", "experiment", "--file="},
+                                                                  {"generate", "chart", "-f", ""}}) {
+    const e2e::ToolRun run = RunIn(repo, words);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(e2e::IsFatalLine(run.err, "Unable to read the yaml file, err: open : no such file or directory"))
+        << run.err;
+  }
+}
+
 }  // namespace
