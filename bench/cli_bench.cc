@@ -15,8 +15,9 @@ void RunLine(benchmark::State& state, const std::vector<std::string>& words) {
   for (auto _ : state) {
     std::string filePath;
     std::string chartType;
-    auto rootCmd = commands::BuildCommandTree([](std::string_view, std::string_view, std::string_view) { return errors::Error(); },
-                                              [](const errors::Error&) {}, filePath, chartType);
+    auto rootCmd = commands::BuildCommandTree(
+        [](std::string_view, std::string_view, std::string_view) { return errors::Error(); },
+        [](const errors::Error&) {}, filePath, chartType);
     cli::StringSink out;
     cli::StringSink err;
     static_cast<void>(rootCmd->Run(words, cli::Streams{out, err}));
@@ -25,7 +26,9 @@ void RunLine(benchmark::State& state, const std::vector<std::string>& words) {
   }
 }
 
-void BM_Generate(benchmark::State& state) { RunLine(state, {"generate", "chart", "-f", "attribute.yaml", "-t", "all"}); }
+void BM_Generate(benchmark::State& state) {
+  RunLine(state, {"generate", "chart", "-f", "attribute.yaml", "-t", "all"});
+}
 void BM_RootHelp(benchmark::State& state) { RunLine(state, {}); }
 void BM_ChartHelp(benchmark::State& state) { RunLine(state, {"help", "generate", "chart"}); }
 void BM_UnknownCommand(benchmark::State& state) { RunLine(state, {"gen"}); }

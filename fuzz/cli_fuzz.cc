@@ -33,7 +33,8 @@ void Check(bool condition) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::vector<std::string> words = SplitWords(std::string_view(reinterpret_cast<const char*>(data), size));
+  const std::vector<std::string> words =
+      SplitWords(std::string_view(reinterpret_cast<const char*>(data), size));
   std::string filePath;
   std::string chartType;
   int calls = 0;

@@ -59,7 +59,8 @@ bool Command::IsAvailable() const {
 }
 
 bool Command::HasAvailableChildren() const {
-  return std::any_of(children_.begin(), children_.end(), [](const auto& child) { return child->IsAvailable(); });
+  return std::any_of(children_.begin(), children_.end(),
+                     [](const auto& child) { return child->IsAvailable(); });
 }
 
 void Command::AttachHelpSwitch() {

@@ -31,7 +31,8 @@ namespace cli {
 class Command;
 
 // Called with the command run, its positional words and the run's streams.
-using Handler = std::function<void(Command& command, std::span<const std::string> args, const Streams& streams)>;
+using Handler =
+    std::function<void(Command& command, std::span<const std::string> args, const Streams& streams)>;
 
 // What a command accepts as positional words once its flags are parsed.
 class PositionalRule {
@@ -48,7 +49,8 @@ class PositionalRule {
 
  private:
   static constexpr int kUnlimited = -1;
-  PositionalRule(int at_most, bool child_names_only) : at_most_(at_most), child_names_only_(child_names_only) {}
+  PositionalRule(int at_most, bool child_names_only)
+      : at_most_(at_most), child_names_only_(child_names_only) {}
   int at_most_;
   bool child_names_only_;
 };

@@ -43,7 +43,8 @@ class Parser {
       if (word.size() < 2 || word[0] != '-') {
         positional_->push_back(word);
       } else if (word == "--") {
-        positional_->insert(positional_->end(), words_.begin() + static_cast<std::ptrdiff_t>(next_), words_.end());
+        positional_->insert(positional_->end(), words_.begin() + static_cast<std::ptrdiff_t>(next_),
+                            words_.end());
         break;
       } else if (auto error = word[1] == '-' ? ParseLong(word) : ParseShortGroup(word)) {
         return error;
@@ -149,9 +150,7 @@ Flag& FlagSet::Add(const TextFlag& definition, std::string* target) {
   return flags_.emplace_back(definition, target);
 }
 
-Flag& FlagSet::Add(const Switch& definition, bool* target) {
-  return flags_.emplace_back(definition, target);
-}
+Flag& FlagSet::Add(const Switch& definition, bool* target) { return flags_.emplace_back(definition, target); }
 
 Flag* FlagSet::Find(std::string_view name) {
   return const_cast<Flag*>(static_cast<const FlagSet*>(this)->Find(name));

@@ -80,7 +80,9 @@ std::string UsageText(const Command& command) {
   std::string text = "Usage:";
   if (command.runnable()) text.append("\n  ").append(command.UsageLine());
   if (lists_children) text.append("\n  ").append(command.CommandPath()).append(" [command]");
-  if (!command.attributes().example.empty()) text.append("\n\nExamples:\n").append(command.attributes().example);
+  if (!command.attributes().example.empty()) {
+    text.append("\n\nExamples:\n").append(command.attributes().example);
+  }
   if (lists_children) AppendCommandList(command, &text);
   if (!command.flags().empty()) {
     text.append("\n\nFlags:\n").append(TrimTrailingWhitespace(FlagTable(command.flags())));

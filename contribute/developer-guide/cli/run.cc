@@ -13,7 +13,8 @@ errors::Error Command::Run(std::span<const std::string> words, const Streams& st
   Resolution resolution;
   if (auto error = Resolve(*this, words, &resolution)) {
     // An unknown command has no usage text of its own to show.
-    streams.err.Write(format::Sprintf("Error: %s\nRun '%v --help' for usage.\n", error.message(), CommandPath()));
+    streams.err.Write(
+        format::Sprintf("Error: %s\nRun '%v --help' for usage.\n", error.message(), CommandPath()));
     return error;
   }
   Command& command = *resolution.command;

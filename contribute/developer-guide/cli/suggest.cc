@@ -41,7 +41,8 @@ bool IsSuggestion(std::string_view typed, std::string_view candidate) {
   if (name.starts_with(word)) return true;
   // The distance is at least the difference in length: a long word costs
   // nothing to turn down.
-  const std::size_t length_difference = std::max(word.size(), name.size()) - std::min(word.size(), name.size());
+  const std::size_t length_difference =
+      std::max(word.size(), name.size()) - std::min(word.size(), name.size());
   return length_difference <= kMaxSuggestionDistance && EditDistance(word, name) <= kMaxSuggestionDistance;
 }
 

@@ -6,8 +6,9 @@
 namespace commands {
 namespace {
 
-cli::Handler MakeGenerationHandler(Generator generator, FailureReporter reportFailure, const std::string& filePath,
-                                   const std::string& chartType, std::string generationType) {
+cli::Handler MakeGenerationHandler(Generator generator, FailureReporter reportFailure,
+                                   const std::string& filePath, const std::string& chartType,
+                                   std::string generationType) {
   return [generator = std::move(generator), reportFailure = std::move(reportFailure), &filePath, &chartType,
           generationType = std::move(generationType)](cli::Command&, std::span<const std::string>,
                                                       const cli::Streams& streams) {
@@ -43,9 +44,10 @@ std::unique_ptr<cli::Command> BuildCommandTree(Generator generator, FailureRepor
       .short_description = "Create a new custom experiment",
       .long_description = "Create a new custom experiment",
   });
-  auto experiment = MakeLeaf("experiment [flags]", "Create a new custom experiment",
-                             "./quelm-sdk generate experiment -f=attribute.yaml",
-                             MakeGenerationHandler(generator, reportFailure, filePath, chartType, "experiment"));
+  auto experiment =
+      MakeLeaf("experiment [flags]", "Create a new custom experiment",
+               "./quelm-sdk generate experiment -f=attribute.yaml",
+               MakeGenerationHandler(generator, reportFailure, filePath, chartType, "experiment"));
   auto chart = MakeLeaf("chart [flags]", "Create the chart and experiment metadata",
                         "./quelm-sdk generate chart -f=attribute.yaml",
                         MakeGenerationHandler(generator, reportFailure, filePath, chartType, "chart"));

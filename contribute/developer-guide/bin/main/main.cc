@@ -16,12 +16,15 @@ namespace {
 std::string filePath;
 std::string chartType;
 
-[[noreturn]] void ReportFatal(const errors::Error& failure) { logging::Fatalf("error: %v", failure.message()); }
+[[noreturn]] void ReportFatal(const errors::Error& failure) {
+  logging::Fatalf("error: %v", failure.message());
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  auto rootCmd = commands::BuildCommandTree(generate_experiment::GenerateExperiment, ReportFatal, filePath, chartType);
+  auto rootCmd =
+      commands::BuildCommandTree(generate_experiment::GenerateExperiment, ReportFatal, filePath, chartType);
   const std::vector<std::string> words(argv + 1, argv + argc);
   cli::FileSink out(stdout);
   cli::FileSink err(stderr);
