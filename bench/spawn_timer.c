@@ -1,0 +1,78 @@
+/* Times whole processes, interleaved so that both sides see the same machine.
+ *
+ *   spawn_timer RUNS -- COMMAND_A... -- COMMAND_B...
+ *
+ * Runs A and B alternately RUNS times each (output to /dev/null, in the
+ * current directory) and prints the median wall time of each in
+ * microseconds and their ratio A/B. A failing run stops it. */
+
+#define _GNU_SOURCE
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/wait.h>
+#include <time.h>
+
+extern char** environ;
+
+static double run_once(char** argv) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  struct timespec start, end;
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  pid_t pid;
+  if (posix_spawn(&pid, argv[0], &actions, NULL, argv, environ) != 0) {
+    perror(argv[0]);
+    exit(1);
+  }
+  int status;
+  waitpid(pid, &status, 0);
+  clock_gettime(CLOCK_MONOTONIC, &end);
+  posix_spawn_file_actions_destroy(&actions);
+  if (status != 0) {
+    fprintf(stderr, "%s failed (status %d)\n", argv[0], status);
+    exit(1);
+  }
+  return (double)(end.tv_sec - start.tv_sec) * 1e6 + (double)(end.tv_nsec - start.tv_nsec) / 1e3;
+}
+
+static int by_value(const void* a, const void* b) {
+  double x = *(const double*)a, y = *(const double*)b;
+  return (x > y) - (x < y);
+}
+
+static double median(double* samples, int n) {
+  qsort(samples, (size_t)n, sizeof *samples, by_value);
+  return n % 2 ? samples[n / 2] : (samples[n / 2 - 1] + samples[n / 2]) / 2;
+}
+
+int main(int argc, char** argv) {
+  int split = 0;
+  for (int i = 3; i < argc; ++i) {
+    if (strcmp(argv[i], "--") == 0) split = i;
+  }
+  if (argc < 5 || strcmp(argv[2], "--") != 0 || split == 0) {
+    fprintf(stderr, "usage: spawn_timer RUNS -- COMMAND_A... -- COMMAND_B...\n");
+    return 2;
+  }
+  const int runs = atoi(argv[1]);
+  char** a = argv + 3;
+  char** b = argv + split + 1;
+  argv[split] = NULL;
+  double* times_a = calloc((size_t)runs, sizeof(double));
+  double* times_b = calloc((size_t)runs, sizeof(double));
+  run_once(a);  // warm the caches on both sides first
+  run_once(b);
+  for (int i = 0; i < runs; ++i) {
+    times_a[i] = run_once(a);
+    times_b[i] = run_once(b);
+  }
+  const double ma = median(times_a, runs), mb = median(times_b, runs);
+  printf("%-10s %8.0f us\n%-10s %8.0f us\nratio      %8.2fx\n", "tool", ma, "floor", mb, ma / mb);
+  free(times_a);
+  free(times_b);
+  return 0;
+}
