@@ -2,7 +2,8 @@
 # Runs every libFuzzer target of a fuzz build for a while each:
 #   scripts/run-fuzzers.sh BUILD_DIR SECONDS
 # Each target keeps its corpus in BUILD_DIR/fuzz/corpus/NAME, so a later run
-# starts where this one stopped. Fails on the first target that finds a crash,
+# starts where this one stopped, and uses the dictionary NAME.dict beside it
+# when there is one. Fails on the first target that finds a crash,
 # a leak or a timeout.
 set -euo pipefail
 
@@ -25,7 +26,9 @@ for target in "${targets[@]}"; do
   name=$(basename "$target")
   corpus="$build_dir/fuzz/corpus/$name"
   mkdir -p "$corpus"
+  options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048
+           -artifact_prefix="$build_dir/fuzz/$name-" -print_final_stats=1)
+  [ -f "$target.dict" ] && options+=(-dict="$target.dict")
   echo "== $name: ${seconds}s" >&2
-  "$target" "$corpus" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -artifact_prefix="$build_dir/fuzz/$name-" -print_final_stats=1
+  "$target" "$corpus" "${options[@]}"
 done
