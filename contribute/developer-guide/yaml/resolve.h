@@ -31,7 +31,6 @@ errors::Error Resolve(std::string_view tag, std::string_view value, Resolution* 
 bool IsPlainNull(std::string_view value);
 
 // Each recogniser answers for the whole text.
-bool IsTimestamp(std::string_view value);  // 2001-12-14, 2001-12-14t21:59:43.10Z, ...
 bool IsInt(std::string_view value);        // "_" already removed
 bool IsFloat(std::string_view value);      // "_" already removed, not .inf/.nan
 
