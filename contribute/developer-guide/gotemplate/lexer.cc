@@ -1,7 +1,7 @@
 #include "gotemplate/lexer.h"
 
 #include <algorithm>
-#include <array>
+#include <iterator>
 #include <utility>
 
 #include "format/format.h"

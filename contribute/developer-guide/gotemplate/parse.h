@@ -29,7 +29,7 @@ class TreeSet {
     return it == trees_.end() ? nullptr : it->second.get();
   }
 
-  // The names of all the templates, in order.
+  // The names of all the templates, sorted.
   std::vector<std::string_view> Names() const {
     std::vector<std::string_view> names;
     for (const auto& [name, tree] : trees_) names.push_back(name);
@@ -50,7 +50,8 @@ class TreeSet {
 };
 
 // Parses `text` under `name` into *out. The error reads
-// "template: NAME:LINE: DESCRIPTION", LINE being where parsing stopped.
+// "template: NAME:LINE: DESCRIPTION", LINE being where parsing stopped; *out
+// is then left as it was.
 errors::Error Parse(std::string_view name, std::string_view text, TreeSet* out);
 
 }  // namespace gotemplate
