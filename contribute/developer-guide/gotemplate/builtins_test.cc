@@ -10,6 +10,7 @@ namespace {
 
 using enum Data;
 using enum Outcome;
+using namespace std::string_view_literals;
 
 TEST(Builtins, AgainstReferenceEngine) {
   const GoldenCase cases[] = {

@@ -10,6 +10,7 @@ namespace {
 
 using enum Data;
 using enum Outcome;
+using namespace std::string_view_literals;
 
 TEST(Exec, TextConstantsAndFields) {
   const GoldenCase cases[] = {
@@ -181,6 +182,56 @@ TEST(Exec, ExecutionErrors) {
     {kSample, "{{not (eq 1 \"a\")}}", kExecError, "", "template: t:1:7: executing \"t\" at <eq 1 \"a\">: error calling eq: incompatible types for comparison"},
     {kSample, "{{if eq .Count \"3\"}}{{end}}", kExecError, "", "template: t:1:5: executing \"t\" at <eq .Count \"3\">: error calling eq: incompatible types for comparison"},
     {kSample, "{{range .Keywords}}{{.Foo}}{{end}}", kExecError, "", "template: t:1:21: executing \"t\" at <.Foo>: can't evaluate field Foo in type string"},
+  };
+  ExpectGolden(cases);
+}
+
+TEST(Exec, Corners) {
+  const GoldenCase cases[] = {
+    {kSample, "{{template \"x\" $y := 1}}", kExecError, "", "template: t:1:11: executing \"t\" at <{{template \"x\" $y := 1}}>: template \"x\" not defined"},
+    {kSample, "{{define \"x\"}}{{.}}{{end}}{{template \"x\" $y := 1}}{{$y}}", kOk, "11", ""},
+    {kSample, "{{with $x := 1}}{{end}}{{$x}}", kParseError, "", "template: t:1: undefined variable \"$x\""},
+    {kSample, "{{range $i, $e := .Keywords}}{{end}}{{$i}}", kParseError, "", "template: t:1: undefined variable \"$i\""},
+    {kSample, "{{$x := 1}}{{range $x = .Keywords}}{{$x}}{{end}}{{$x}}", kOk, "podkilldeletedelete", ""},
+    {kSample, "{{range $x := .Keywords}}{{$x = \"z\"}}{{$x}}{{end}}", kOk, "zzz", ""},
+    {kSample, "{{if true}}{{$x := 1}}{{end}}{{$x}}", kParseError, "", "template: t:1: undefined variable \"$x\""},
+    {kSample, "{{define \"a\"}}{{$}}{{end}}{{$x := 5}}{{template \"a\" $x}}", kOk, "5", ""},
+    {kSample, "{{(1).Foo}}", kExecError, "", "template: t:1:3: executing \"t\" at <1>: can't evaluate field Foo in type int"},
+    {kSample, "{{(\"x\").Foo}}", kExecError, "", "template: t:1:3: executing \"t\" at <\"x\">: can't evaluate field Foo in type string"},
+    {kSample, "{{(.Keywords).Foo}}", kExecError, "", "template: t:1:3: executing \"t\" at <.Keywords>: can't evaluate field Foo in type []string"},
+    {kSample, "{{(nil).Foo}}", kExecError, "", "template: t:1:3: executing \"t\" at <nil>: nil is not a command"},
+    {kSample, "{{(true).X}}", kExecError, "", "template: t:1:3: executing \"t\" at <true>: can't evaluate field X in type bool"},
+    {kSample, "{{$.Name.Foo.Bar}}", kExecError, "", "template: t:1:3: executing \"t\" at <$.Name.Foo.Bar>: can't evaluate field Foo in type string"},
+    {kSample, "{{.Provider.Name | len}}", kOk, "4", ""},
+    {kSample, "{{print .Provider.Name.Foo}}", kExecError, "", "template: t:1:17: executing \"t\" at <.Provider.Name.Foo>: can't evaluate field Foo in type string"},
+    {kSample, "{{index . \"Name\"}}", kExecError, "", "template: t:1:2: executing \"t\" at <index . \"Name\">: error calling index: can't index item of type types.Experiment"},
+    {kSample, "{{- /* only a comment */ -}}", kOk, "", ""},
+    {kSample, "{{\"\\x00\"}}", kOk, "\000"sv, ""},
+    {kSample, "{{printf \"%s\" \"\\xff\"}}", kOk, "\377", ""},
+    {kSample, "{{printf \"%q\" \"\\xff\"}}", kOk, "\"\\xff\"", ""},
+    {kSample, "{{printf \"%v\" 'x'}}", kOk, "120", ""},
+    {kSample, "{{len \"h\303\251llo\"}} {{index \"h\303\251llo\" 1}} {{slice \"h\303\251llo\" 1 3}}", kOk, "6 195 \303\251", ""},
+    {kSample, "{{html \"\\x00a\"}}", kOk, "\357\277\275a", ""},
+    {kSample, "{{js \"\\u2028\"}}", kOk, "\\u2028", ""},
+    {kSample, "{{print 1.0 2.5e10 1e21 1e-5}}", kOk, "1 2.5e+10 1e+21 1e-05", ""},
+    {kSample, "{{print -0.0}}", kOk, "-0", ""},
+    {kSample, "{{0x1.8p1}}", kOk, "3", ""},
+    {kSample, "{{print 1e6 123456789.0}}", kOk, "1e+06 1.23456789e+08", ""},
+    {kSample, "{{printf \"%v\" 1e6}}", kOk, "1e+06", ""},
+    {kSample, "{{eq 0.1 0.1}} {{lt -0x10 0}}", kOk, "true true", ""},
+    {kSample, "{{print (1+2i) -1i}}", kOk, "(1+2i) (0-1i)", ""},
+    {kSample, "{{not \"x\" | not}}", kOk, "true", ""},
+    {kSample, "{{and 0 (.Foo)}}", kOk, "0", ""},
+    {kSample, "{{or 1 (.Foo)}}", kOk, "1", ""},
+    {kSample, "{{and 1 (.Foo)}}", kExecError, "", "template: t:1:9: executing \"t\" at <.Foo>: can't evaluate field Foo in type types.Experiment"},
+    {kSample, "{{le 1 1.5}}", kExecError, "", "template: t:1:2: executing \"t\" at <le 1 1.5>: error calling le: incompatible types for comparison"},
+    {kSample, "{{ge \"b\" \"a\"}}", kOk, "true", ""},
+    {kSample, "{{eq .Size 7 8}} {{eq 8 .Size}} {{ne .Size 7}}", kOk, "true false false", ""},
+    {kSample, "{{lt .Size 8}} {{lt 8 .Size}} {{lt -1 .Size}} {{gt -1 .Size}} {{le .Size 7}}", kOk, "true false true false true", ""},
+    {kSample, "{{index .Keywords .Size}}", kExecError, "", "template: t:1:2: executing \"t\" at <index .Keywords .Size>: error calling index: index out of range: 7"},
+    {kSample, "{{index .Keywords (len .Empty)}}", kOk, "pod", ""},
+    {kSample, "{{slice .Keywords .Size}}", kExecError, "", "template: t:1:2: executing \"t\" at <slice .Keywords .Size>: error calling slice: index out of range: 7"},
+    {kSample, "{{slice .Keywords 1 .Count}}", kOk, "[kill delete]", ""},
   };
   ExpectGolden(cases);
 }
