@@ -188,6 +188,18 @@ TEST(ExperimentE2E, NameWithASlashNeedsItsFirstLevel) {
   EXPECT_EQ(repo.Made(), Paths{"experiments/lab/"});
 }
 
+TEST(ExperimentE2E, NulInNameIsRefusedByTheSystemNotCutShort) {
+  ScratchRepo repo;
+  repo.WriteAttributes("name: \"a\\0b\"\ncategory: lab\n");
+  const ToolRun run = repo.Generate("experiment");
+  EXPECT_EQ(run.status, 1);
+  const std::string name("a\0b", 3);
+  EXPECT_TRUE(IsFatalLine(run.err, "open " + repo.root() + "/experiments/lab/" + name + "/experiment/" + name +
+                                       ".go: invalid argument"))
+      << run.err;
+  EXPECT_EQ(repo.Made(), Paths{"experiments/lab/"});
+}
+
 TEST(ExperimentE2E, ParentElementsInNameOrCategoryAreRefused) {
   const struct Case {
     std::string name, category, message;
