@@ -58,6 +58,7 @@ class Parser {
  public:
   Parser(Lexer* lexer, TreeSet* set, int* nesting) : lexer_(lexer), set_(set), nesting_(nesting) {}
 
+  // Parses the whole text as the template `name`, with its definitions.
   void ParseTopLevel(std::string name);
 
  private:
@@ -97,6 +98,7 @@ class Parser {
   NodePtr Term();
   NodePtr Number(const Token& token);
   NodePtr UseVariable(const Token& token);
+
   // Counts one level of nesting for its lifetime; fails past kMaxParseNesting.
   class Nesting {
    public:
