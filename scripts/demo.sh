@@ -4,6 +4,7 @@
 set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
 demo=${1:?usage: demo.sh DIR}
+mkdir -p "$demo" && demo=$(cd "$demo" && pwd)  # the script changes directory below
 repo="$demo/repo"
 rm -rf "$repo"
 mkdir -p "$repo/contribute/developer-guide" "$repo/experiments" "$repo/chaoslib/quelm" "$repo/pkg"
