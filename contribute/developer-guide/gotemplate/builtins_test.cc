@@ -173,6 +173,12 @@ TEST(Builtins, AgainstReferenceEngine) {
     {kSample, "{{.Count | printf}}", kExecError, "", "template: t:1:11: executing \"t\" at <printf>: wrong type for value; expected string; got int"},
     {kSample, "{{not .Empty | not}}", kOk, "false", ""},
     {kSample, "{{printf \"%s\" .Keywords}}", kOk, "[pod kill delete]", ""},
+    {kSample, "{{slice (slice .Keywords 0 1) 0 3}}", kOk, "[pod kill delete]", ""},
+    {kSample, "{{slice (slice .Keywords 0 1 2) 0 3}}", kExecError, "", "template: t:1:2: executing \"t\" at <slice (slice .Keywords 0 1 2) 0 3>: error calling slice: index out of range: 3"},
+    {kSample, "{{slice (slice .Keywords 0 1 2) 0 2}}", kOk, "[pod kill]", ""},
+    {kSample, "{{index (slice .Keywords 0 1) 1}}", kExecError, "", "template: t:1:2: executing \"t\" at <index (slice .Keywords 0 1) 1>: error calling index: reflect: slice index out of range"},
+    {kSample, "{{printf \"%v %d\" (slice .Keywords 1 2) (len (slice .Keywords 2 3 3))}}", kOk, "[kill] 1", ""},
+    {kSample, "{{slice (slice (slice .Keywords 1) 1) 0 1}}", kOk, "[delete]", ""},
   };
   ExpectGolden(cases);
 }
