@@ -11,10 +11,6 @@
 namespace sys {
 namespace {
 
-// open(2) wants a C string; a path with a NUL inside would silently name a
-// different file, so it is refused the way the system refuses bad arguments.
-bool HoldsNul(std::string_view path) { return path.find('\0') != std::string_view::npos; }
-
 int OpenRetrying(const std::string& path, int flags, mode_t mode) {
   int fd;
   do {
@@ -24,6 +20,8 @@ int OpenRetrying(const std::string& path, int flags, mode_t mode) {
 }
 
 }  // namespace
+
+bool HoldsNul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
 
 std::string ErrnoText(int err) {
   std::string text = ::strerror(err);

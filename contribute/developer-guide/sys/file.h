@@ -16,6 +16,11 @@ namespace sys {
 // "no such file or directory", "is a directory".
 std::string ErrnoText(int err);
 
+// True when `text` holds a NUL byte. The system's interfaces take C strings,
+// so such a path or argument is refused with EINVAL rather than cut short
+// into the name of another file.
+bool HoldsNul(std::string_view text);
+
 // "OP PATH: REASON" for errno value `err`.
 errors::Error PathError(std::string_view op, std::string_view path, int err);
 

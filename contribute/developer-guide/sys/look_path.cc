@@ -14,7 +14,7 @@ namespace {
 // 0 when `file` can be run, else the reason it cannot (EACCES for a
 // directory or a file without execute bits).
 int ExecutableErrno(const std::string& file) {
-  if (file.find('\0') != std::string::npos) return EINVAL;
+  if (HoldsNul(file)) return EINVAL;
   struct stat st;
   if (::stat(file.c_str(), &st) != 0) return errno;
   if (S_ISDIR(st.st_mode) || (st.st_mode & 0111) == 0) return EACCES;

@@ -9,8 +9,6 @@
 namespace sys {
 namespace {
 
-bool HoldsNul(std::string_view path) { return path.find('\0') != std::string_view::npos; }
-
 bool ElementEndsAt(std::string_view path, std::size_t i) { return i == path.size() || path[i] == '/'; }
 
 }  // namespace

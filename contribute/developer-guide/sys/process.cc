@@ -16,30 +16,38 @@ extern char** environ;
 namespace sys {
 namespace {
 
-// Both ends close on exec; the child gets the write end as a copy.
-struct Pipe {
-  int read = -1;
-  int write = -1;
+// A pipe whose ends close on exec (the child gets a copy of the write end)
+// and when it goes out of scope.
+class Pipe {
+ public:
+  Pipe() = default;
   Pipe(const Pipe&) = delete;
   Pipe& operator=(const Pipe&) = delete;
-  Pipe() = default;
   ~Pipe() {
     CloseRead();
     CloseWrite();
   }
+
+  // 0, or the errno value of the failure.
   int Open() {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return errno;
-    read = fds[0];
-    write = fds[1];
+    read_ = fds[0];
+    write_ = fds[1];
     return 0;
   }
-  void CloseRead() { CloseFd(&read); }
-  void CloseWrite() { CloseFd(&write); }
-  static void CloseFd(int* fd) {
+  int read_end() const { return read_; }
+  int write_end() const { return write_; }
+  void CloseRead() { Close(&read_); }
+  void CloseWrite() { Close(&write_); }
+
+ private:
+  static void Close(int* fd) {
     if (*fd >= 0) ::close(*fd);
     *fd = -1;
   }
+  int read_ = -1;
+  int write_ = -1;
 };
 
 class SpawnActions {
@@ -59,8 +67,8 @@ class SpawnActions {
   // clear signal mask, whatever the caller blocks.
   void Wire(const Pipe& out, const Pipe& err) {
     ::posix_spawn_file_actions_addopen(&actions_, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    ::posix_spawn_file_actions_adddup2(&actions_, out.write, STDOUT_FILENO);
-    ::posix_spawn_file_actions_adddup2(&actions_, err.write, STDERR_FILENO);
+    ::posix_spawn_file_actions_adddup2(&actions_, out.write_end(), STDOUT_FILENO);
+    ::posix_spawn_file_actions_adddup2(&actions_, err.write_end(), STDERR_FILENO);
     sigset_t none;
     sigemptyset(&none);
     ::posix_spawnattr_setsigmask(&attributes_, &none);
@@ -74,11 +82,9 @@ class SpawnActions {
   posix_spawnattr_t attributes_;
 };
 
-bool HoldsNul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
-
 // Reads both pipes until each reports its end, whichever fills first.
 void Drain(Pipe* out, Pipe* err, CapturedOutput* output) {
-  pollfd fds[2] = {{out->read, POLLIN, 0}, {err->read, POLLIN, 0}};
+  pollfd fds[2] = {{out->read_end(), POLLIN, 0}, {err->read_end(), POLLIN, 0}};
   std::string* sinks[2] = {&output->out, &output->err};
   char buffer[16 * 1024];
   while (fds[0].fd >= 0 || fds[1].fd >= 0) {
