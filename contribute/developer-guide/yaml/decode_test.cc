@@ -258,7 +258,13 @@ TEST(Decode, AliasExpansionIsBounded) {
   }
   bomb += "<<: *a9\n";
   EXPECT_EQ(DecodeDoc(bomb).error, "yaml: document contains excessive aliasing");
-  // The same through lists of records.
+  // Ordinary sharing, however often, is no excess.
+  std::string shared = "x: &i {name: n, tags: [a, b]}\nitems: [";
+  for (int i = 0; i < 5000; ++i) shared += i ? ", *i" : "*i";
+  const Decoded decoded = DecodeDoc(shared + "]\n");
+  EXPECT_EQ(decoded.error, "");
+  EXPECT_EQ(decoded.doc.Items.size(), 5000u);
+  // Expansion through lists of records.
   std::string items = "i: &i {name: n, tags: [a, b, c, d]}\nl: &l [*i, *i, *i, *i, *i, *i, *i, *i, *i, *i]\n";
   items += "items: [";
   for (int i = 0; i < 100000; ++i) items += i ? ", *i" : "*i";
