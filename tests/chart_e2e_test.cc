@@ -108,6 +108,12 @@ TEST(ChartE2E, StopsAtTheFirstFailure) {
        [](ScratchRepo& r) { ::rmdir((r / "experiments").c_str()); },
        {"-t", "all"},
        {}},
+      {"no template set",
+       [](ScratchRepo& r) {
+         for (const std::string& name : kTemplateNames) ::unlink((r.tool_dir() + "/templates/" + name).c_str());
+       },
+       {"-t", "experiment"},
+       {"experiments/lab/", "experiments/lab/demo/", "experiments/lab/demo/charts/"}},
       {"a file where the icon directory belongs",
        [](ScratchRepo& r) { sys::testing::WriteFileOrDie(r / "experiments/lab/demo/charts/icons", "in the way"); },
        {"-t", "all"},
