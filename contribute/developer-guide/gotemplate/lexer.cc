@@ -47,10 +47,10 @@ Pos TrailingSpaceLength(std::string_view s) {
 
 TokenType KeywordOrIdentifier(std::string_view word) {
   static constexpr std::pair<std::string_view, TokenType> kWords[] = {
-      {"block", TokenType::kBlock}, {"break", TokenType::kBreak},   {"continue", TokenType::kContinue},
-      {"define", TokenType::kDefine}, {"else", TokenType::kElse},   {"end", TokenType::kEnd},
-      {"if", TokenType::kIf},         {"nil", TokenType::kNil},     {"range", TokenType::kRange},
-      {"template", TokenType::kTemplate}, {"with", TokenType::kWith}, {"true", TokenType::kBool},
+      {"block", TokenType::kBlock},       {"break", TokenType::kBreak}, {"continue", TokenType::kContinue},
+      {"define", TokenType::kDefine},     {"else", TokenType::kElse},   {"end", TokenType::kEnd},
+      {"if", TokenType::kIf},             {"nil", TokenType::kNil},     {"range", TokenType::kRange},
+      {"template", TokenType::kTemplate}, {"with", TokenType::kWith},   {"true", TokenType::kBool},
       {"false", TokenType::kBool},
   };
   for (const auto& [text, type] : kWords) {
