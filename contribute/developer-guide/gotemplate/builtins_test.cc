@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "gotemplate/builtins.h"
 #include "gotemplate/golden_case_test_util.h"
 
 namespace gotemplate::testing {
@@ -181,6 +182,20 @@ TEST(Builtins, AgainstReferenceEngine) {
     {kSample, "{{slice (slice (slice .Keywords 1) 1) 0 1}}", kOk, "[delete]", ""},
   };
   ExpectGolden(cases);
+}
+
+// and and or called directly, as a caller other than the executor would:
+// without short-circuiting, the same values come back.
+TEST(Builtins, AndOrCalledDirectly) {
+  const format::Value zero(0), one(1), text("x");
+  const format::Value operands[] = {one, zero, text};
+  format::Value result;
+  ASSERT_TRUE(CallBuiltin(Builtin::kAnd, operands, &result).ok());
+  EXPECT_EQ(result.as_int(), 0);
+  ASSERT_TRUE(CallBuiltin(Builtin::kOr, operands, &result).ok());
+  EXPECT_EQ(result.as_int(), 1);
+  ASSERT_TRUE(CallBuiltin(Builtin::kAnd, std::span(operands).subspan(2), &result).ok());
+  EXPECT_EQ(result.as_string(), "x");
 }
 
 }  // namespace

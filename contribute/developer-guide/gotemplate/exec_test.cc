@@ -232,6 +232,13 @@ TEST(Exec, Corners) {
     {kSample, "{{index .Keywords (len .Empty)}}", kOk, "pod", ""},
     {kSample, "{{slice .Keywords .Size}}", kExecError, "", "template: t:1:2: executing \"t\" at <slice .Keywords .Size>: error calling slice: index out of range: 7"},
     {kSample, "{{slice .Keywords 1 .Count}}", kOk, "[kill delete]", ""},
+    {kSample, "{{printf \"%v|\" print}}", kOk, "|", ""},
+    {kSample, "{{print (.Provider).Name (index .Maintainers 1).Email}}", kOk, "Acmeb@x.io", ""},
+    {kSample, "{{eq len 1}}", kExecError, "", "template: t:1:5: executing \"t\" at <len>: wrong number of args for len: want 1 got 0"},
+    {kSample, "{{$i := 0}}{{$e := 0}}{{range $i, $e = .Keywords}}{{end}}{{$i}}{{$e}}", kOk, "2delete", ""},
+    {kSample, "{{eq .Size .Size}} {{lt .Size .Size}} {{if .Size}}u{{end}} {{le .Size .Size}} {{ne .Size 8}}", kOk, "true false u true true", ""},
+    {kSample, "{{printf (print \"%\" \"d\") 3}}", kOk, "3", ""},
+    {kSample, "{{printf (.Provider).Name}}", kOk, "Acme", ""},
   };
   ExpectGolden(cases);
 }
