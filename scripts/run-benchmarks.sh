@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# make bench: every benchmark of a build directory, then the whole-process
+# comparisons (tool against the C floor; template engine against Go's own,
+# when a Go toolchain is present).
+#   scripts/run-benchmarks.sh BUILD_DIR
+set -euo pipefail
+build=${1:?usage: run-benchmarks.sh BUILD_DIR}
+src=$(cd "$(dirname "$0")/.." && pwd)
+
+for bench in format_bench cli_bench yaml_bench template_bench; do
+  echo "== $bench"
+  "$build/bench/$bench" --benchmark_min_time=0.2
+done
+echo "== yaml_bench_memory"
+"$build/bench/yaml_bench_memory"
+echo "== process_bench"
+"$src/bench/process_bench.sh" "$build" 200
+if command -v go >/dev/null 2>&1; then
+  echo "== template_bench_compare"
+  "$src/bench/template_bench_compare.sh" "$build"
+fi
