@@ -163,7 +163,11 @@ TEST_F(CopyE2E, ColouredLineOnATerminal) {
 TEST_F(CopyE2E, TerminalSecondsCountFromProgramStart) {
   FakeCp("sleep 1.2; exit 1");
   const ToolRun run = RunWithPath(FakeBin(), /*on_terminal=*/true);
-  EXPECT_EQ(run.err.substr(0, 21), "\x1b[36mINFO\x1b[0m[0001] E") << run.err;
+  // At least one whole second has passed since start-up, however loaded the
+  // machine is; a clock started at the first line would still read 0000.
+  ASSERT_EQ(run.err.substr(0, 14), "\x1b[36mINFO\x1b[0m[") << run.err;
+  EXPECT_EQ(run.err.substr(18, 3), "] E") << run.err;
+  EXPECT_NE(run.err.substr(14, 4), "0000") << run.err;
 }
 
 }  // namespace
