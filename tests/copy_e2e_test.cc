@@ -62,6 +62,33 @@ TEST_F(CopyE2E, FailuresLogWhatCpSaidThenEndTheRun) {
   }
 }
 
+// Started with SIGCHLD ignored, the tool still learns how "cp" ended.
+TEST_F(CopyE2E, InheritedIgnoredChildSignalHidesNoOutcome) {
+  const struct {
+    std::string cp_body;
+    int status;
+    std::string message;  // empty: the run succeeds
+  } cases[] = {
+      {"echo 'no luck' >&2; exit 3", 1, "unable to copy file, err: exit status 3"},
+      {"kill -TERM $$", 1, "unable to copy file, err: signal: terminated"},
+      {"cp \"$1\" \"$2\"", 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cp_body);
+    FakeCp(c.cp_body);
+    const ToolRun run =
+        repo_.Generate("chart", {"-t", "category"}, ToolOptions().Env("PATH", FakeBin()).IgnoringChildSignal());
+    EXPECT_EQ(run.status, c.status) << run.err;
+    if (c.message.empty()) {
+      EXPECT_EQ(run.out, "chart created successfully\n");
+      EXPECT_EQ(run.err, "");
+    } else {
+      EXPECT_EQ(run.out, "");
+      EXPECT_TRUE(IsFatalLine(SplitFirstLine(run.err).second, c.message)) << run.err;
+    }
+  }
+}
+
 TEST_F(CopyE2E, CpThatCannotStart) {
   sys::testing::WriteFileOrDie(FakeBin() + "/cp", "#!/nonexistent/interpreter\n", 0755);
   const ToolRun run = RunWithPath(FakeBin());

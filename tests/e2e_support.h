@@ -32,6 +32,8 @@ struct ToolOptions {
   bool stderr_on_terminal = false;
   // The working directory is removed after the tool enters it.
   bool remove_cwd = false;
+  // The tool starts with SIGCHLD ignored, as a careless parent may leave it.
+  bool ignore_child_signal = false;
 
   ToolOptions& In(std::string dir) {
     cwd = std::move(dir);
@@ -51,6 +53,10 @@ struct ToolOptions {
   }
   ToolOptions& RemoveCwd() {
     remove_cwd = true;
+    return *this;
+  }
+  ToolOptions& IgnoringChildSignal() {
+    ignore_child_signal = true;
     return *this;
   }
 };

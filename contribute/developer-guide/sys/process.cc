@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -106,11 +107,22 @@ void Drain(Pipe* out, Pipe* err, CapturedOutput* output) {
   err->CloseRead();
 }
 
-int WaitFor(pid_t pid) {
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+// A SIGCHLD that is ignored (a disposition inherited across exec) makes the
+// system reap children unasked, so waitpid could never see the exit status
+// and a failing program would pass for a successful one.
+void ReapChildrenOurselves() {
+  struct sigaction current;
+  if (::sigaction(SIGCHLD, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) {
+    ::signal(SIGCHLD, SIG_DFL);
   }
-  return status;
+}
+
+// 0 with the wait status in *status, or the errno value of the failure.
+int WaitFor(pid_t pid, int* status) {
+  for (;;) {
+    if (::waitpid(pid, status, 0) >= 0) return 0;
+    if (errno != EINTR) return errno;
+  }
 }
 
 }  // namespace
@@ -135,6 +147,7 @@ errors::Error RunProgram(std::string_view program, std::span<const std::string> 
   if (int e = err.Open(); e != 0) return PathError("fork/exec", path, e);
   SpawnActions spawn;
   spawn.Wire(out, err);
+  ReapChildrenOurselves();
   pid_t pid;
   if (int e = ::posix_spawn(&pid, path.c_str(), spawn.actions(), spawn.attributes(), argv.data(), environ); e != 0) {
     return PathError("fork/exec", path, e);
@@ -142,7 +155,9 @@ errors::Error RunProgram(std::string_view program, std::span<const std::string> 
   out.CloseWrite();
   err.CloseWrite();
   Drain(&out, &err, output);
-  const std::string outcome = DescribeWaitStatus(WaitFor(pid));
+  int status = 0;
+  if (int e = WaitFor(pid, &status); e != 0) return errors::Error::New("wait: " + ErrnoText(e));
+  const std::string outcome = DescribeWaitStatus(status);
   if (!outcome.empty()) return errors::Error::New(outcome);
   return {};
 }

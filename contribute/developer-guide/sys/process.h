@@ -29,8 +29,11 @@ struct CapturedOutput {
 // and then `args`, each reaching it whole. Standard input is /dev/null; the
 // environment and working directory are the caller's. Both output streams
 // are read into *output, concurrently, until each ends, and the program is
-// waited for. Fails with LookPath's error, "fork/exec PATH: REASON" when it
-// cannot start, or as DescribeWaitStatus says when it does not exit with 0.
+// waited for. An ignored SIGCHLD is set back to its default first, since
+// the exit status could not be collected under it. Fails with LookPath's
+// error, "fork/exec PATH: REASON" when it cannot start, "wait: REASON" when
+// it cannot be waited for, or as DescribeWaitStatus says when it does not
+// exit with 0.
 errors::Error RunProgram(std::string_view program, std::span<const std::string> args, CapturedOutput* output);
 
 // The outcome of a wait status as the user reads it: "exit status 2",

@@ -1,6 +1,7 @@
 #include "sys/process.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -135,6 +136,20 @@ TEST_F(RunProgramTest, OutcomesOtherThanSuccess) {
       {"kill -USR1 $$", "signal: user defined signal 1"},
   };
   for (const auto& c : cases) EXPECT_EQ(Run(c.body), c.want) << c.body;
+}
+
+TEST_F(RunProgramTest, IgnoredChildSignalDoesNotHideTheOutcome) {
+  const struct {
+    std::string_view body, want;
+  } cases[] = {{"exit 3", "exit status 3"}, {"kill -KILL $$", "signal: killed"}, {"exit 0", ""}};
+  for (const auto& c : cases) {
+    struct sigaction ignore {}, before;
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ(::sigaction(SIGCHLD, &ignore, &before), 0);
+    const std::string got = Run(c.body);
+    ::sigaction(SIGCHLD, &before, nullptr);
+    EXPECT_EQ(got, c.want) << c.body;
+  }
 }
 
 TEST_F(RunProgramTest, StartFailuresNameThePathFound) {
