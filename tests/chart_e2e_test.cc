@@ -118,6 +118,11 @@ TEST(ChartE2E, StopsAtTheFirstFailure) {
        [](ScratchRepo& r) { sys::testing::WriteFileOrDie(r / "experiments/lab/demo/charts/icons", "in the way"); },
        {"-t", "all"},
        ChartTree("lab/demo", {"lab.chartserviceversion.yaml", "lab.package.yaml", "icons"})},
+      // The icon directory comes only after the step's last file.
+      {"engine template missing",
+       [](ScratchRepo& r) { ::unlink((r.tool_dir() + "/templates/experiment_engine.tmpl").c_str()); },
+       {"-t", "experiment"},
+       ChartTree("lab/demo", {"demo.chartserviceversion.yaml", "experiment.yaml", "rbac.yaml"})},
       {"package template does not parse",
        [](ScratchRepo& r) { r.WriteTemplate("package.tmpl", "{{.Name"); },
        {"-t", "category"},

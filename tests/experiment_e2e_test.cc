@@ -87,6 +87,13 @@ TEST(ExperimentE2E, StopsAtTheFirstFailure) {
         "experiments/lab/demo/", "experiments/lab/demo/experiment/", "experiments/lab/demo/experiment/demo.go",
         "pkg/lab/", "pkg/lab/demo/", "pkg/lab/demo/environment/", "pkg/lab/demo/environment/environment.go",
         "pkg/lab/demo/types/"}},
+      // All four package directories come before the first package file.
+      {"environment template missing",
+       [](ScratchRepo& r) { ::unlink((r.tool_dir() + "/templates/environment.tmpl").c_str()); },
+       "open ./templates/environment.tmpl: no such file or directory",
+       {"chaoslib/quelm/demo/", "chaoslib/quelm/demo/lib/", "chaoslib/quelm/demo/lib/demo.go", "experiments/lab/",
+        "experiments/lab/demo/", "experiments/lab/demo/experiment/", "experiments/lab/demo/experiment/demo.go",
+        "pkg/lab/", "pkg/lab/demo/", "pkg/lab/demo/environment/", "pkg/lab/demo/types/"}},
       {"a file where the test directory belongs",
        [](ScratchRepo& r) {
          sys::testing::MakeDirsOrDie(r / "experiments/lab/demo");
