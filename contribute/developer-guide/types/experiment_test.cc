@@ -251,10 +251,14 @@ TEST(AttributeFile, AnchorsAliasesAndMerges) {
        {.Name = "mine", .Category = "generic"}},
       {"10: a merge of several", "<<: [{name: a}, {name: b, scope: s}]\n", {.Name = "a", .Scope = "s"}},
       {"10: a merge into a record", "provider: {<<: {name: p}}\n", {.Provider = {"p"}}},
+      {"10: an alias inside the node it names", "&r\nname: a\nprovider: *r\nmaintainers: [*r]\nemail: e\n",
+       {.Name = "a", .Maintainers = {{"a", "e"}}, .Provider = {"a"}}},
   });
   ExpectMessages({
       {"unknown anchor", "name: *nowhere\n", "yaml: unknown anchor 'nowhere' referenced"},
       {"self-containing anchor", "provider: &p {<<: *p}\n", "yaml: anchor 'p' value contains itself"},
+      {"an alias inside its node, not decoded again", "permissions: &p [{verbs: *p}]\n",
+       TypeErrors({"line 1: cannot unmarshal !!map into string"})},
       {"merge of a scalar", "<<: text\n", "yaml: map merge requires map or sequence of maps as the value"},
       {"excessive aliasing", [] {
          std::string bomb = "a: &a {name: x}\n";

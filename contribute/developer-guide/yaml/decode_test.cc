@@ -124,13 +124,30 @@ TEST(Decode, MergeKeysFollowYaml) {
 TEST(Decode, SelfContainingAnchorsAreRefusedWhenExpanded) {
   ExpectFails({
       {"nested: &n {<<: *n}\n", "yaml: anchor 'n' value contains itself"},
-      {"items: &i [{tags: *i}]\n", "yaml: anchor 'i' value contains itself"},
       {"a: &a {<<: [{text: x}, *a]}\n<<: *a\n", "yaml: anchor 'a' value contains itself"},
+      {"&r {nested: &n {<<: *r}, <<: *n}\n", "yaml: anchor 'r' value contains itself"},
       // Refused by its shape, the alias is not expanded: a type error.
       {"list: &l [a, *l]\n", "yaml: unmarshal errors:\n  line 1: cannot unmarshal !!seq into string"},
+      // Expanded, the node holds the alias where it is not decoded again.
+      {"items: &i [{tags: *i}]\n", "yaml: unmarshal errors:\n  line 1: cannot unmarshal !!map into string"},
+      // Its rest is read ahead, and a problem there wins as any other.
+      {"&r {text: a, nested: *r, list: [\n", "yaml: line 1: did not find expected node content"},
+      {"&r {text: a, nested: *r, other: *nowhere}\n", "yaml: unknown anchor 'nowhere' referenced"},
   });
   // Skipped, it is not expanded at all.
   EXPECT_EQ(DecodeDoc("skipped: &s [*s]\n").error, "");
+}
+
+TEST(Decode, AnAliasInsideTheNodeItNamesSeesTheWholeNode) {
+  ExpectDecodes({
+      // The expansion holds what follows the alias, and the later keys
+      // decode after it, as if the document had been read first.
+      {"&r {text: a, nested: *r, name: n, nested: {tags: [t]}, other: o}\n",
+       {.Text = "a", .Other = "o", .Nested = {"n", {"t"}}}},
+      {"&r\nname: n\nitems: [*r, *r]\ntags: [t]\n", {.Items = {{"n", {"t"}}, {"n", {"t"}}}}},
+      // Met again inside another alias's expansion, while still being read.
+      {"&r {items: &l [*r], nested: *r, items: *l, name: n}\n", {.Nested = {"n", {}}, .Items = {{"n", {}}}}},
+  });
 }
 
 TEST(Decode, TypeErrorsNameTheAnchoredNode) {

@@ -155,15 +155,20 @@ bool Decoder::Count(const Event& event) {
   return true;
 }
 
+// An alias inside the node it names is no fault in itself: only meeting the
+// same alias again inside its own expansion is, since that expansion would
+// never end.
 void Decoder::Alias(const Event& event, const Target& target) {
   const Event first = events_->First(event.anchored);
   const bool merging = target.into == Into::kMerge || target.into == Into::kMergeItem;
-  if (first.type == EventType::kScalar) {
-    // A scalar holds no alias: playing it cannot recurse.
-    key_from_alias_ = target.into == Into::kKey;
-    return events_->Play(event.anchored);
-  }
   if (merging && first.type != EventType::kMappingStart) return Refuse(errors::Error::New(kMergeRefusal));
+  if (events_->Expanding(event)) {
+    return Refuse(errors::Error::New(format::Sprintf("yaml: anchor '%s' value contains itself", event.anchor)));
+  }
+  if (first.type == EventType::kScalar) {
+    key_from_alias_ = target.into == Into::kKey;
+    return events_->Play(event);
+  }
   const bool accepted = first.type == EventType::kMappingStart
                             ? target.into == Into::kRecord || target.into == Into::kRecordItem || merging
                             : target.into == Into::kTextList || target.into == Into::kRecordList;
@@ -172,10 +177,7 @@ void Decoder::Alias(const Event& event, const Target& target) {
     TypeError(first, {}, target);
     return Completed();
   }
-  if (events_->Expanding(event.anchored)) {
-    return Refuse(errors::Error::New(format::Sprintf("yaml: anchor '%s' value contains itself", event.anchor)));
-  }
-  events_->Play(event.anchored);
+  events_->Play(event);
 }
 
 void Decoder::Scalar(const Event& event, const Target& target) {

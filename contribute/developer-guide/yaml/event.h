@@ -30,6 +30,10 @@ struct Event {
   std::string_view anchor;  // the anchor a node defines, or an alias's name
   std::size_t anchored = kNone;  // an alias: the anchored node it names
   std::size_t end = kNone;       // a replayed collection start: where its end is
+  // Where the recorder keeps this event (live or replayed), kNone when it
+  // keeps it nowhere: the identity of an alias, which an expansion may meet
+  // again.
+  std::size_t stored = kNone;
 
   bool starts_node() const { return type != EventType::kSequenceEnd && type != EventType::kMappingEnd; }
   bool starts_collection() const { return type == EventType::kSequenceStart || type == EventType::kMappingStart; }

@@ -15,7 +15,10 @@ bool Recorder::Record(Event* event) {
     ++open_anchors_;
   }
 
-  if (open_anchors_ > 0) Store(*event);
+  if (open_anchors_ > 0) {
+    Store(*event);
+    event->stored = events_.size() - 1;
+  }
 
   switch (event->type) {
     case EventType::kScalar:
@@ -70,6 +73,7 @@ Event Recorder::At(std::size_t index) const {
   event.plain = stored.plain;
   event.replayed = true;
   event.line = stored.line;
+  event.stored = index;
   switch (stored.type) {
     case EventType::kScalar:
       event.value = std::string_view(texts_).substr(stored.a, stored.b);

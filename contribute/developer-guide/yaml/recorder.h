@@ -21,7 +21,8 @@ class Recorder {
  public:
   // A live event, in document order. Node starts with an anchor define it
   // from here on (a later anchor of the same name hides it); a node start
-  // whose alias names no anchor returns false. Sets an alias's `anchored`.
+  // whose alias names no anchor returns false. Sets an alias's `anchored`,
+  // and `stored` when the event is kept.
   bool Record(Event* event);
 
   // The stored events of anchored node `node` are [Begin, End).
@@ -30,6 +31,8 @@ class Recorder {
   // True until the anchored node's last event has been recorded.
   bool Open(std::size_t node) const { return anchors_[node].end == kNone; }
   std::string_view Name(std::size_t node) const { return anchors_[node].name; }
+  // How many events are kept; the next kept event gets this index.
+  std::size_t Size() const { return events_.size(); }
 
   // Stored event `index` as a replayed Event (texts valid until the next Record).
   Event At(std::size_t index) const;

@@ -9,8 +9,12 @@ errors::Error DepthError(std::size_t line, std::size_t limit) {
 }
 
 EventStream::Status EventStream::Next(Event* event, errors::Error* error) {
+  if (failed_) {
+    *error = failed_;
+    return Status::kError;
+  }
   while (!players_.empty() && players_.back().next == players_.back().end) {
-    playing_[players_.back().node] = false;
+    expanding_.erase(players_.back().alias);
     players_.pop_back();
   }
   if (players_.empty()) return NextLive(event, error);
@@ -19,6 +23,13 @@ EventStream::Status EventStream::Next(Event* event, errors::Error* error) {
 }
 
 EventStream::Status EventStream::NextLive(Event* event, errors::Error* error) {
+  if (ahead_next_ == ahead_end_) return ReadLive(event, error);
+  *event = recorder_.At(ahead_next_++);
+  event->replayed = false;
+  return Status::kEvent;
+}
+
+EventStream::Status EventStream::ReadLive(Event* event, errors::Error* error) {
   const Status status = parser_.Next(event, error);
   if (status != Status::kEvent) return status;
   if (event->starts_collection()) {
@@ -38,24 +49,47 @@ EventStream::Status EventStream::NextLive(Event* event, errors::Error* error) {
   return Status::kEvent;
 }
 
-void EventStream::Play(std::size_t node) {
-  if (playing_.size() <= node) playing_.resize(node + 1);
-  playing_[node] = true;
-  players_.push_back({node, recorder_.Begin(node), recorder_.End(node)});
+// While the node is open every event read is kept, and nothing is read live
+// until what was read ahead has been taken: the events read ahead are always
+// one run of the recorder's.
+void EventStream::ReadAhead(std::size_t node) {
+  if (ahead_next_ == ahead_end_) ahead_next_ = ahead_end_ = recorder_.Size();
+  Event event;
+  errors::Error error;
+  while (recorder_.Open(node)) {
+    const Status status = ReadLive(&event, &error);
+    if (status != Status::kEvent) {
+      // libyaml ends no document inside a node; the end is only a guard.
+      failed_ = status == Status::kError ? error : errors::Error::New("yaml: unknown problem parsing YAML content");
+      return;
+    }
+    ahead_end_ = event.stored + 1;
+  }
 }
 
-bool EventStream::Expanding(std::size_t node) const {
-  return recorder_.Open(node) || (node < playing_.size() && playing_[node]);
+void EventStream::Play(const Event& alias) {
+  const std::size_t node = alias.anchored;
+  if (recorder_.Open(node)) ReadAhead(node);
+  if (failed_) return;
+  if (alias.stored != kNone) expanding_.insert(alias.stored);
+  players_.push_back({alias.stored, recorder_.Begin(node), recorder_.End(node)});
+}
+
+bool EventStream::Expanding(const Event& alias) const {
+  return alias.stored != kNone && expanding_.count(alias.stored) != 0;
 }
 
 void EventStream::StepOver(const Event& start) { players_.back().next = start.end + 1; }
 
 errors::Error EventStream::Finish() {
   players_.clear();
+  expanding_.clear();
+  ahead_next_ = ahead_end_;
+  if (failed_) return failed_;
   Event event;
   errors::Error error;
   Status status;
-  while ((status = NextLive(&event, &error)) == Status::kEvent) {
+  while ((status = ReadLive(&event, &error)) == Status::kEvent) {
   }
   return status == Status::kError ? error : errors::Error();
 }

@@ -5,9 +5,16 @@
 // from the parser, or, while an alias is being expanded, played again from
 // the anchored node it names. Refuses an alias to no anchor ("yaml: unknown
 // anchor 'a' referenced") and nesting deeper than kMaxDepth.
+//
+// An alias may name a node that is still being read (`&a [{x: *a}]`). Such
+// a node is read ahead to its end before it is played, and the events read
+// ahead then follow as live ones: the decode sees the whole node, as if the
+// document had been parsed first.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "errors/error.h"
@@ -37,12 +44,15 @@ class EventStream {
   // The next event: from the innermost node being played, else live.
   Status Next(Event* event, errors::Error* error);
 
-  // The events that follow are those of anchored node `node` (an alias's
-  // `anchored`), then those that would have come.
-  void Play(std::size_t node);
-  // Whether `node` is being played, or still being read: an alias to it
-  // would expand inside itself.
-  bool Expanding(std::size_t node) const;
+  // The events that follow are those of the anchored node that `alias`
+  // names, then those that would have come. A node still being read is
+  // read ahead to its end first; a problem met there is the error of the
+  // next call to Next. Texts of events taken before this call are invalid
+  // after it.
+  void Play(const Event& alias);
+  // Whether `alias` is this very alias met again inside its own expansion:
+  // expanding it would never end.
+  bool Expanding(const Event& alias) const;
   // The first event of anchored node `node`.
   Event First(std::size_t node) const { return recorder_.At(recorder_.Begin(node)); }
   std::string_view Name(std::size_t node) const { return recorder_.Name(node); }
@@ -55,10 +65,13 @@ class EventStream {
   errors::Error Finish();
 
  private:
+  // A live event: read ahead before, else from the parser.
   Status NextLive(Event* event, errors::Error* error);
+  Status ReadLive(Event* event, errors::Error* error);
+  void ReadAhead(std::size_t node);
 
   struct Player {
-    std::size_t node;
+    std::size_t alias;  // the alias's `stored`, or kNone
     std::size_t next;
     std::size_t end;
   };
@@ -66,7 +79,11 @@ class EventStream {
   Parser parser_;
   Recorder recorder_;
   std::vector<Player> players_;
-  std::vector<bool> playing_;  // by anchored node
+  std::unordered_set<std::size_t> expanding_;  // the `stored` of the aliases being played
+  // Live events read ahead and not yet taken, kept by the recorder: [next, end).
+  std::size_t ahead_next_ = 0;
+  std::size_t ahead_end_ = 0;
+  errors::Error failed_;        // a problem met while reading ahead
   std::size_t depth_ = 0;       // of the live events
   std::size_t flow_depth_ = 0;  // flow collections among them, always the innermost
 };
