@@ -12,10 +12,6 @@
 
 namespace {
 
-// The values behind the `--file` flags of both leaves and `--type` of `chart`.
-std::string filePath;
-std::string chartType;
-
 [[noreturn]] void ReportFatal(const errors::Error& failure) {
   logging::Fatalf("error: %v", failure.message());
 }
@@ -23,6 +19,10 @@ std::string chartType;
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The values behind the `--file` flags of both leaves and `--type` of
+  // `chart`; they live as long as the run.
+  std::string filePath;
+  std::string chartType;
   auto rootCmd =
       commands::BuildCommandTree(generate_experiment::GenerateExperiment, ReportFatal, filePath, chartType);
   const std::vector<std::string> words(argv + 1, argv + argc);
