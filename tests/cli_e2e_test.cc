@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -36,10 +37,17 @@ Streams RunTreeInProcess(const std::vector<std::string>& words) {
   return {out.text(), err.text()};
 }
 
-e2e::ToolRun RunIn(const e2e::ScratchRepo& repo, const std::vector<std::string>& words) {
-  e2e::ToolOptions options;
+e2e::ToolRun RunIn(const e2e::ScratchRepo& repo, const std::vector<std::string>& words,
+                   e2e::ToolOptions options = {}) {
   options.cwd = repo.tool_dir();
   return e2e::RunTool(words, options);
+}
+
+// The fatal line's "YYYY/MM/DD hh:mm:ss" read as a UTC time, or -1.
+std::time_t StampSeconds(const std::string& line) {
+  std::tm stamp{};
+  if (::strptime(line.c_str(), "%Y/%m/%d %H:%M:%S ", &stamp) == nullptr) return -1;
+  return ::timegm(&stamp);
 }
 
 TEST(CliEndToEndTest, TheProgramWritesWhatTheTreeWrites) {
@@ -105,6 +113,23 @@ TEST(CliEndToEndTest, AnEmptyFileValueReachesTheGenerator) {
     EXPECT_TRUE(e2e::IsFatalLine(run.err, "Unable to read the yaml file, err: open : no such file or directory"))
         << run.err;
   }
+}
+
+// The stamp is the local date and time: the same moment written in zones
+// fourteen hours east and eleven hours west of UTC lies 25 hours apart.
+TEST(CliEndToEndTest, TheFatalLineShowsTheLocalDateAndTime) {
+  e2e::ScratchRepo repo;
+  const std::vector<std::string> words = {"generate", "experiment", "--file="};
+  const e2e::ToolRun east = RunIn(repo, words, e2e::ToolOptions().Env("TZ", "<+14>-14"));
+  const e2e::ToolRun west = RunIn(repo, words, e2e::ToolOptions().Env("TZ", "<-11>11"));
+  ASSERT_EQ(east.status, 1);
+  ASSERT_EQ(west.status, 1);
+  const std::time_t east_seconds = StampSeconds(east.err);
+  const std::time_t west_seconds = StampSeconds(west.err);
+  ASSERT_NE(east_seconds, -1) << east.err;
+  ASSERT_NE(west_seconds, -1) << west.err;
+  // Both runs may straddle a few seconds on a loaded machine.
+  EXPECT_NEAR(static_cast<double>(east_seconds - west_seconds), 25 * 3600, 60) << east.err << west.err;
 }
 
 }  // namespace
