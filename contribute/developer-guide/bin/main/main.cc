@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
   std::string chartType;
   auto rootCmd =
       commands::BuildCommandTree(generate_experiment::GenerateExperiment, ReportFatal, filePath, chartType);
-  const std::vector<std::string> words(argv + 1, argv + argc);
+  // A program may be started with no arguments at all, not even its name.
+  const std::vector<std::string> words(argc > 0 ? argv + 1 : argv, argv + argc);
   cli::FileSink out(stdout);
   cli::FileSink err(stderr);
   // A command-line error has been written by the run and, by design, leaves
