@@ -243,6 +243,23 @@ TEST(Exec, Corners) {
   ExpectGolden(cases);
 }
 
+// Line and byte column of an execution error when earlier actions, comments,
+// trimmed white space or the failing action itself span lines.
+TEST(Exec, PositionsAcrossLines) {
+  const GoldenCase cases[] = {
+    {kSample, "{{/* a\nb */}}{{.Name}} {{.Nope}}", kExecError, "pod-delete ", "template: t:2:18: executing \"t\" at <.Nope>: can't evaluate field Nope in type types.Experiment"},
+    {kSample, "{{`x\ny`}}{{.Nope}}", kExecError, "x\ny", "template: t:2:6: executing \"t\" at <.Nope>: can't evaluate field Nope in type types.Experiment"},
+    {kSample, "a\n\n\n{{- .Name}}{{.Nope}}", kExecError, "apod-delete", "template: t:4:13: executing \"t\" at <.Nope>: can't evaluate field Nope in type types.Experiment"},
+    {kSample, "{{1 -}}\n\n\n{{.Nope}}", kExecError, "1", "template: t:4:2: executing \"t\" at <.Nope>: can't evaluate field Nope in type types.Experiment"},
+    {kSample, "{{.Name\n| printf \"%s-%s\" .Nope}}", kExecError, "", "template: t:2:17: executing \"t\" at <.Nope>: can't evaluate field Nope in type types.Experiment"},
+    {kSample, "\303\251{{.Nope}}", kExecError, "\303\251", "template: t:1:4: executing \"t\" at <.Nope>: can't evaluate field Nope in type types.Experiment"},
+    {kSample, "{{.Name}}\r\n{{.Nope}}", kExecError, "pod-delete\r\n", "template: t:2:2: executing \"t\" at <.Nope>: can't evaluate field Nope in type types.Experiment"},
+    {kSample, "{{define \"x\"}}\n  {{.Nope}}{{end}}\n{{template \"x\" .Provider}}", kExecError, "\n\n  ", "template: t:2:4: executing \"x\" at <.Nope>: can't evaluate field Nope in type types.Provider"},
+    {kSample, "{{range .Keywords}}\n{{- if eq . \"kill\"}}{{continue}}{{end}}{{.}}\n{{- end}}{{index .Keywords 9}}", kExecError, "poddelete", "template: t:3:11: executing \"t\" at <index .Keywords 9>: error calling index: index out of range: 9"},
+  };
+  ExpectGolden(cases);
+}
+
 // Forms that newer versions of the language added (range over an integer,
 // else with) and the bounds this engine sets; written by hand.
 TEST(Exec, NewerFormsAndBounds) {
@@ -259,6 +276,11 @@ TEST(Exec, NewerFormsAndBounds) {
     {kSample, "{{with .Empty}}x{{else with .Name}}{{.}}{{end}}", kOk, "pod-delete", ""},
     {kSample, "{{with .Empty}}a{{else with .Count}}{{.}}{{else}}c{{end}}", kOk, "3", ""},
     {kSample, "{{with 0}}a{{else with \"\"}}b{{else}}c{{end}}", kOk, "c", ""},
+    // An else-with branch sees the variables of the with before it, and its
+    // own else sees the variable it declares; none outlives the {{end}}.
+    {kSample, "{{with $x := 0}}{{else with $y := 1}}{{$x}}{{$y}}{{end}}", kOk, "01", ""},
+    {kSample, "{{with 0}}{{else with $x := 0}}{{else}}[{{$x}}]{{end}}", kOk, "[0]", ""},
+    {kSample, "{{with $x := 1}}{{else with $x := 2}}{{end}}{{$x}}", kParseError, "", "template: t:1: undefined variable \"$x\""},
     {kSample, "{{define \"x\"}}{{template \"x\"}}{{end}}{{template \"x\"}}", kExecError, "",
      "template: t:1:25: executing \"x\" at <{{template \"x\"}}>: exceeded maximum template depth (1000)"},
   };
