@@ -88,10 +88,21 @@ TEST(ExecLimits, NestingAcrossTemplateCallsIsBounded) {
   EXPECT_EQ(run.error, "template: t:1:40: executing \"x\" at <.Keywords>: max expression depth exceeded");
 }
 
+TEST(ExecLimits, GuardedRecursionMeetsTheTemplateDepthFirst) {
+  const char* const texts[] = {
+      "{{define \"x\"}}{{if .}}{{template \"x\" .}}{{end}}{{end}}{{template \"x\" .}}",
+      "{{define \"x\"}}{{range .Keywords}}{{template \"x\" $}}{{end}}{{end}}{{template \"x\" .}}",
+  };
+  for (const char* text : texts) {
+    const Outcome run = Execute(text, ExecLimits());
+    EXPECT_NE(run.error.find("exceeded maximum template depth (500)"), std::string::npos) << text << "\n" << run.error;
+  }
+}
+
 TEST(ExecLimits, DefaultsSurviveTheDeepestRecursion) {
   const Outcome run = Execute("{{define \"x\"}}{{template \"x\" .}}{{end}}{{template \"x\" .}}", ExecLimits());
   EXPECT_EQ(run.error,
-            "template: t:1:25: executing \"x\" at <{{template \"x\" .}}>: exceeded maximum template depth (1000)");
+            "template: t:1:25: executing \"x\" at <{{template \"x\" .}}>: exceeded maximum template depth (500)");
 }
 
 TEST(Execute, OneTemplateRunsOnManyThreadsAtOnce) {

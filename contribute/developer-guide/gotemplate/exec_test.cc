@@ -282,7 +282,7 @@ TEST(Exec, NewerFormsAndBounds) {
     {kSample, "{{with 0}}{{else with $x := 0}}{{else}}[{{$x}}]{{end}}", kOk, "[0]", ""},
     {kSample, "{{with $x := 1}}{{else with $x := 2}}{{end}}{{$x}}", kParseError, "", "template: t:1: undefined variable \"$x\""},
     {kSample, "{{define \"x\"}}{{template \"x\"}}{{end}}{{template \"x\"}}", kExecError, "",
-     "template: t:1:25: executing \"x\" at <{{template \"x\"}}>: exceeded maximum template depth (1000)"},
+     "template: t:1:25: executing \"x\" at <{{template \"x\"}}>: exceeded maximum template depth (500)"},
   };
   ExpectGolden(cases);
 }

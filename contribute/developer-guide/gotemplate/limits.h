@@ -10,11 +10,14 @@ namespace gotemplate {
 // level, optimised build (under the address sanitizer about five times as
 // much): a {{template}} call about 450 bytes, a control structure about the
 // same, a parenthesised pipeline about 1.4 KiB. The parser already bounds the
-// nesting of one template's expressions and control structures (1000); what
+// nesting of one template's expressions and control structures (500); what
 // remains unbounded there is how those add up across template calls.
 struct ExecLimits {
-  // Nested {{template}} calls: plain recursion stops here after about 450 KiB.
-  std::size_t max_template_depth = 1000;
+  // Nested {{template}} calls: plain recursion stops here after about 225 KiB.
+  // Low enough that recursion guarded by an {{if}} or a {{range}} (a template
+  // body and one control body per level) meets this bound, and its message,
+  // before the nesting bound below.
+  std::size_t max_template_depth = 500;
   // Nested control structures and template bodies, counted across template
   // calls: about 0.9 MiB at the bound. Past it: "max expression depth exceeded".
   std::size_t max_nesting = 2000;
