@@ -12,13 +12,14 @@ need_cmd ninja ninja-build
 need_cmd g++ g++
 need_cmd pkg-config pkg-config
 need_cmd cp coreutils
-need_cmd python3 python3
+need_file /usr/bin/python3 python3
 need_cmd go golang-go
 need_cmd gofmt golang-go
 need_file /usr/include/yaml.h libyaml-dev
 need_file /usr/include/gtest/gtest.h libgtest-dev
 need_file /usr/include/benchmark/benchmark.h libbenchmark-dev
-python3 -c 'import yaml' 2>/dev/null || missing+=(python3-yaml)
+# The tests read YAML with Debian's interpreter, which python3-yaml serves.
+/usr/bin/python3 -c 'import yaml' 2>/dev/null || missing+=(python3-yaml)
 need_cmd pngcheck pngcheck
 
 [ ${#missing[@]} -eq 0 ] && exit 0
