@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "sys/test_support.h"
 
 namespace generate_experiment {
@@ -50,12 +47,16 @@ TEST(GetConfig, ReadFailuresKeepThePathAsWritten) {
   }
 }
 
+// Root reads any file, so the read runs as an unprivileged user.
 TEST(GetConfig, AnUnreadableFileIsAReadFailure) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
   ScratchDir dir;
   WriteFileOrDie(dir / "secret.yaml", "name: x\n", 0000);
-  types::Experiment experimentDetails;
-  EXPECT_EQ(getConfig(experimentDetails, dir / "secret.yaml").message(),
+  sys::testing::GiveToUnprivilegedUser(dir.path());
+  if (const std::string why = sys::testing::WhyUnreachableByOthers(dir.path()); !why.empty()) GTEST_SKIP() << why;
+  EXPECT_EQ(sys::testing::RunUnprivileged([&] {
+              types::Experiment experimentDetails;
+              return getConfig(experimentDetails, dir / "secret.yaml").message();
+            }),
             "Unable to read the yaml file, err: open " + (dir / "secret.yaml") + ": permission denied");
 }
 

@@ -1,9 +1,11 @@
 #include "sys/file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -17,6 +19,32 @@ int OpenRetrying(const std::string& path, int flags, mode_t mode) {
     fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
   } while (fd < 0 && errno == EINTR);
   return fd;
+}
+
+errors::Error TooLarge(std::string_view path) {
+  static_assert(kReadLimit == std::size_t{64} << 20, "the message names the limit");
+  return errors::Error::New("read " + std::string(path) + ": file too large (limit 64 MiB)");
+}
+
+// Reads `fd` to its end into *contents, refusing to hold more than kReadLimit.
+errors::Error ReadAll(int fd, std::string_view path, std::string* contents) {
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    if (static_cast<std::size_t>(st.st_size) > kReadLimit) return TooLarge(path);
+    contents->reserve(static_cast<std::size_t>(st.st_size) + 1);
+  }
+  char buffer[64 * 1024];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      if (static_cast<std::size_t>(n) > kReadLimit - contents->size()) return TooLarge(path);
+      contents->append(buffer, static_cast<std::size_t>(n));
+    } else if (n == 0) {
+      return {};
+    } else if (errno != EINTR) {
+      return PathError("read", path, errno);
+    }
+  }
 }
 
 }  // namespace
@@ -41,25 +69,34 @@ errors::Error ReadFile(std::string_view path, std::string* contents) {
   if (HoldsNul(path)) return PathError("open", path, EINVAL);
   const int fd = OpenRetrying(std::string(path), O_RDONLY, 0);
   if (fd < 0) return PathError("open", path, errno);
-  struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-    contents->reserve(static_cast<std::size_t>(st.st_size) + 1);
-  }
-  char buffer[64 * 1024];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n > 0) {
-      contents->append(buffer, static_cast<std::size_t>(n));
-    } else if (n == 0) {
-      break;
-    } else if (errno != EINTR) {
-      const int err = errno;
-      ::close(fd);
-      contents->clear();
-      return PathError("read", path, err);
-    }
-  }
+  errors::Error err = ReadAll(fd, path, contents);
   ::close(fd);
+  if (err) {
+    contents->clear();
+    contents->shrink_to_fit();
+  }
+  return err;
+}
+
+errors::Error ListDirectory(std::string_view path, std::vector<std::string>* names) {
+  names->clear();
+  if (HoldsNul(path)) return PathError("open", path, EINVAL);
+  DIR* dir = ::opendir(std::string(path).c_str());
+  if (dir == nullptr) return PathError("open", path, errno);
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(dir);
+    if (entry == nullptr) break;
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names->emplace_back(name);
+  }
+  const int err = errno;
+  ::closedir(dir);
+  if (err != 0) {
+    names->clear();
+    return PathError("readdirent", path, err);
+  }
+  std::sort(names->begin(), names->end());
   return {};
 }
 

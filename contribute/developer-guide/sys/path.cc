@@ -60,6 +60,18 @@ int StatErrno(std::string_view path) {
   return ::stat(std::string(path).c_str(), &st) == 0 ? 0 : errno;
 }
 
+bool IsDirectory(std::string_view path) {
+  struct stat st;
+  return !HoldsNul(path) && ::stat(std::string(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool SameFile(std::string_view a, std::string_view b) {
+  struct stat sa, sb;
+  if (HoldsNul(a) || HoldsNul(b)) return false;
+  if (::stat(std::string(a).c_str(), &sa) != 0 || ::stat(std::string(b).c_str(), &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 errors::Error MakeDirectory(std::string_view path) {
   if (HoldsNul(path)) return PathError("mkdir", path, EINVAL);
   if (::mkdir(std::string(path).c_str(), 0755) != 0) return PathError("mkdir", path, errno);

@@ -26,6 +26,13 @@ std::string DirPath(std::string_view path);
 // holding a NUL byte gives EINVAL.
 int StatErrno(std::string_view path);
 
+// True when `path` names a directory, following symbolic links.
+bool IsDirectory(std::string_view path);
+
+// True when `a` and `b` name one existing file (same device and inode),
+// following symbolic links.
+bool SameFile(std::string_view a, std::string_view b);
+
 // Makes the one directory `path` with mode 0755 (less the umask). Fails with
 // "mkdir PATH: REASON".
 errors::Error MakeDirectory(std::string_view path);

@@ -2,7 +2,10 @@
 
 #include <fcntl.h>
 #include <ftw.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,6 +24,20 @@ namespace {
 }
 
 int RemoveOne(const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }
+
+uid_t UnprivilegedUid() {
+  const passwd* user = ::getpwnam("nobody");
+  return user != nullptr ? user->pw_uid : 65534;
+}
+
+gid_t UnprivilegedGid() {
+  const group* nogroup = ::getgrnam("nogroup");
+  return nogroup != nullptr ? nogroup->gr_gid : 65534;
+}
+
+int GiveOne(const char* path, const struct stat*, int, struct FTW*) {
+  return ::lchown(path, UnprivilegedUid(), UnprivilegedGid());
+}
 
 }  // namespace
 
@@ -68,6 +85,59 @@ std::string ReadFileOrMissing(const std::string& path) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+bool BecomeUnprivileged() {
+  if (::geteuid() != 0) return true;
+  return ::setgroups(0, nullptr) == 0 && ::setresgid(UnprivilegedGid(), UnprivilegedGid(), UnprivilegedGid()) == 0 &&
+         ::setresuid(UnprivilegedUid(), UnprivilegedUid(), UnprivilegedUid()) == 0;
+}
+
+void GiveToUnprivilegedUser(const std::string& path) {
+  if (::geteuid() == 0 && ::nftw(path.c_str(), GiveOne, 16, FTW_PHYS) != 0) Die("chown -R " + path);
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0 || ::chmod(path.c_str(), (st.st_mode & 07777) | 0111) != 0) {
+    Die("chmod " + path);
+  }
+}
+
+std::string WhyUnreachableByOthers(const std::string& path) {
+  if (::geteuid() != 0) return "";
+  for (std::size_t slash = path.rfind('/'); slash != std::string::npos && slash > 0;
+       slash = path.rfind('/', slash - 1)) {
+    const std::string dir = path.substr(0, slash);
+    struct stat st;
+    if (::stat(dir.c_str(), &st) != 0 || (st.st_mode & S_IXOTH) == 0) {
+      return dir + " cannot be searched by the unprivileged user; set TMPDIR to a directory it can reach";
+    }
+  }
+  return "";
+}
+
+std::string RunUnprivileged(const std::function<std::string()>& body) {
+  int fds[2];
+  if (::pipe(fds) != 0) Die("pipe");
+  const pid_t pid = ::fork();
+  if (pid < 0) Die("fork");
+  if (pid == 0) {
+    ::close(fds[0]);
+    const std::string result = BecomeUnprivileged() ? body() : "<cannot become unprivileged>";
+    const bool written = ::write(fds[1], result.data(), result.size()) == static_cast<ssize_t>(result.size());
+    _exit(written ? 0 : 1);
+  }
+  ::close(fds[1]);
+  std::string result;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) != 0;) {
+    if (n > 0) result.append(buffer, static_cast<std::size_t>(n));
+    if (n < 0 && errno != EINTR) break;
+  }
+  ::close(fds[0]);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "<the unprivileged child failed>";
+  return result;
 }
 
 bool Exists(const std::string& path) {

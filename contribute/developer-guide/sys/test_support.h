@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,24 @@ void MakeDirsOrDie(const std::string& path);
 // The whole file, or "<missing>" when it cannot be read.
 std::string ReadFileOrMissing(const std::string& path);
 bool Exists(const std::string& path);
+
+// Permission cases. Root passes every mode check, so under root (as CI runs)
+// they run as the unprivileged user nobody/nogroup instead; under any other
+// user they run as that user.
+//
+// Drops the calling process to that user for good (no-op unless root); false
+// when the system refuses.
+bool BecomeUnprivileged();
+// Makes the unprivileged user the owner of `path` and everything below it
+// (no-op unless root) and lets everyone search `path` itself, which mkdtemp
+// makes private.
+void GiveToUnprivilegedUser(const std::string& path);
+// Empty when the unprivileged user can search every directory above `path`;
+// otherwise why not, for a test to skip with.
+std::string WhyUnreachableByOthers(const std::string& path);
+// Runs `body` in a child process that has become unprivileged and returns
+// what it returned ("<...>" when the child could not run it).
+std::string RunUnprivileged(const std::function<std::string()>& body);
 
 // Sets (or with nullptr unsets) an environment variable for one scope.
 class ScopedEnv {
