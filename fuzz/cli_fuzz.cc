@@ -46,16 +46,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       [](const errors::Error&) { std::abort(); }, filePath, chartType);
   cli::StringSink out;
   cli::StringSink err;
-  const errors::Error error = rootCmd->Run(words, cli::Streams{out, err});
-  if (error) {
-    // A command-line error: reported on the error stream, nothing generated.
-    Check(calls == 0 && out.text().empty() && err.text().starts_with("Error: " + error.message() + "\n"));
-  } else if (calls == 1) {
-    Check(err.text().empty());
-    Check(out.text() == "experiment created successfully\n" || out.text() == "chart created successfully\n");
-  } else {
-    // Help, or an unknown help topic.
-    Check(calls == 0 && (out.text().empty() != err.text().empty()));
+  switch (rootCmd->Run(words, cli::Streams{out, err})) {
+    case cli::Outcome::kUsageError:
+      // Reported on the error stream only, nothing generated.
+      Check(calls == 0 && out.text().empty() &&
+            (err.text().starts_with("Error: ") || err.text().starts_with("Unknown help topic ")));
+      break;
+    case cli::Outcome::kHandled:
+      Check(calls == 1 && err.text().empty());
+      Check(out.text() == "experiment created successfully\n" || out.text() == "chart created successfully\n");
+      break;
+    case cli::Outcome::kHelp:
+      Check(calls == 0 && err.text().empty() && !out.text().empty());
+      break;
   }
   return 0;
 }

@@ -1,5 +1,6 @@
 // The command line as a whole process: help and command-line errors reach
-// the right standard stream, leave the exit status at 0 and make nothing.
+// the right standard stream, end with status 0 (help) or 2 (an error) and
+// make nothing.
 
 #include <gtest/gtest.h>
 
@@ -51,30 +52,38 @@ std::time_t StampSeconds(const std::string& line) {
 }
 
 TEST(CliEndToEndTest, TheProgramWritesWhatTheTreeWrites) {
-  const std::vector<std::vector<std::string>> lines = {
-      {},
-      {"--help"},
-      {"help"},
-      {"generate"},
-      {"generate", "nothing", "-h"},
-      {"generate", "chart", "--help"},
-      {"help", "generate", "experiment"},
-      {"gen"},
-      {"xyz", "generate"},
-      {"generate", "experiment"},
-      {"generate", "chart", "-t", "category"},
-      {"generate", "experiment", "-t", "all", "-f", "attribute.yaml"},
-      {"generate", "chart", "-f", "attribute.yaml", "surplus"},
-      {"help", "experiments"},
+  const struct {
+    std::vector<std::string> words;
+    int status;
+  } lines[] = {
+      {{}, 0},
+      {{"--help"}, 0},
+      {{"help"}, 0},
+      {{"generate"}, 0},
+      {{"generate", "nothing", "-h"}, 0},
+      {{"generate", "chart", "--help"}, 0},
+      {{"help", "generate", "experiment"}, 0},
+      {{"help", "generate", "chart"}, 0},
+      {{"gen"}, 2},
+      {{"genrate"}, 2},
+      {{"xyz", "generate"}, 2},
+      {{"--bogus"}, 2},
+      {{"generate", "experiment"}, 2},
+      {{"generate", "chart", "-t", "category"}, 2},
+      {{"generate", "experiment", "-t", "all", "-f", "attribute.yaml"}, 2},
+      {{"generate", "experiment", "-f"}, 2},
+      {{"generate", "chart", "--help=maybe"}, 2},
+      {{"generate", "chart", "-f", "attribute.yaml", "surplus"}, 2},
+      {{"help", "experiments"}, 2},
   };
   e2e::ScratchRepo repo;
-  for (const auto& words : lines) {
+  for (const auto& [words, status] : lines) {
     std::string trace = "quelm-sdk";
     for (const std::string& word : words) trace += " " + word;
     SCOPED_TRACE(trace);
     const Streams expected = RunTreeInProcess(words);
     const e2e::ToolRun run = RunIn(repo, words);
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, status);
     EXPECT_EQ(run.out, expected.out);
     EXPECT_EQ(run.err, expected.err);
     EXPECT_TRUE(repo.Made().empty());
@@ -85,17 +94,18 @@ TEST(CliEndToEndTest, HelpOnStandardOutputErrorsOnStandardError) {
   e2e::ScratchRepo repo;
   const e2e::ToolRun help = RunIn(repo, {});
   EXPECT_TRUE(help.out.starts_with("Usage:\n  quelm-sdk [command]\n")) << help.out;
+  EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.err, "");
 
   const e2e::ToolRun unknown = RunIn(repo, {"gen"});
-  EXPECT_EQ(unknown.status, 0);
+  EXPECT_EQ(unknown.status, 2);
   EXPECT_EQ(unknown.out, "");
   EXPECT_EQ(unknown.err,
             "Error: unknown command \"gen\" for \"quelm-sdk\"\n\nDid you mean this?\n\tgenerate\n\n"
             "Run 'quelm-sdk --help' for usage.\n");
 
   const e2e::ToolRun missing = RunIn(repo, {"generate", "experiment"});
-  EXPECT_EQ(missing.status, 0);
+  EXPECT_EQ(missing.status, 2);
   EXPECT_EQ(missing.out, "");
   EXPECT_TRUE(missing.err.starts_with("Error: required flag(s) \"file\" not set\nUsage:\n")) << missing.err;
   EXPECT_TRUE(missing.err.ends_with("help for experiment\n\n")) << missing.err;

@@ -30,6 +30,13 @@ namespace cli {
 
 class Command;
 
+// What one run of a tree came to; a program turns it into its exit status.
+enum class Outcome {
+  kHelp,        // help was shown: asked for, or of a command without a handler
+  kUsageError,  // a command-line error was written to the error stream
+  kHandled,     // the command's handler ran
+};
+
 // Called with the command run, its positional words and the run's streams.
 using Handler =
     std::function<void(Command& command, std::span<const std::string> args, const Streams& streams)>;
@@ -109,15 +116,18 @@ class Command {
   bool help_requested() const { return help_requested_; }
 
   // Runs the tree below this root once over `words`, the command line after
-  // the program's name. Help and handler output go to streams.out. A command-line error is
-  // written to streams.err and returned; the handler is then not called.
-  errors::Error Run(std::span<const std::string> words, const Streams& streams);
+  // the program's name. Help and handler output go to streams.out. A
+  // command-line error (an unknown help topic too) is written to streams.err
+  // and the handler is then not called.
+  Outcome Run(std::span<const std::string> words, const Streams& streams);
 
  private:
   void AttachHelpCommand();
   // Steps after resolution: flags, help, positional words, required flags,
-  // then the handler. Returns the command-line error, if any.
-  errors::Error Execute(std::span<const std::string> words, const Streams& streams);
+  // then the handler.
+  Outcome Execute(std::span<const std::string> words, const Streams& streams);
+  // Writes "Error: MESSAGE", this command's usage text and an empty line.
+  Outcome ReportUsageError(const errors::Error& error, const Streams& streams) const;
   errors::Error CheckRequiredFlags() const;
 
   Attributes attributes_;

@@ -24,13 +24,13 @@ struct Calls {
 
 struct Output {
   std::string out, err;
-  errors::Error error;
+  Outcome outcome = Outcome::kHandled;
 };
 
 Output RunOver(Command& root, const std::vector<std::string>& words) {
   StringSink out, err;
   Output output;
-  output.error = root.Run(words, Streams{out, err});
+  output.outcome = root.Run(words, Streams{out, err});
   output.out = out.text();
   output.err = err.text();
   return output;
@@ -57,7 +57,7 @@ TEST(CommandRunTest, AKnownSwitchDoesNotCarryTheNextWordDuringResolution) {
   // A value flag carries it: "sub" is its value, and "x" names no child.
   const Output output = RunOver(*root, {"-n", "sub", "x"});
   EXPECT_EQ(output.err, "Error: unknown command \"x\" for \"tool\"\nRun 'tool --help' for usage.\n");
-  EXPECT_EQ(output.error.message(), "unknown command \"x\" for \"tool\"");
+  EXPECT_EQ(output.outcome, Outcome::kUsageError);
   EXPECT_EQ(calls.lines, (std::vector<std::string>{"tool sub: x", "tool sub:"}));
 }
 
@@ -117,8 +117,8 @@ TEST(CommandRunTest, RequiredFlagsAreNamedInOrder) {
   root->flags().Add(TextFlag{.name = "zed"}, &a).MarkRequired();
   root->flags().Add(TextFlag{.name = "alpha"}, &b).MarkRequired();
   root->flags().Add(TextFlag{.name = "mid"}, &c).MarkRequired();
-  EXPECT_EQ(RunOver(*root, {"--mid="}).error.message(), "required flag(s) \"alpha\", \"zed\" not set");
-  EXPECT_FALSE(RunOver(*root, {"--mid=", "--alpha=", "--zed", ""}).error);
+  EXPECT_TRUE(RunOver(*root, {"--mid="}).err.starts_with("Error: required flag(s) \"alpha\", \"zed\" not set\n"));
+  EXPECT_EQ(RunOver(*root, {"--mid=", "--alpha=", "--zed", ""}).outcome, Outcome::kHandled);
 }
 
 TEST(CommandRunTest, HiddenChildrenRunButAreNeverSuggested) {
@@ -126,7 +126,51 @@ TEST(CommandRunTest, HiddenChildrenRunButAreNeverSuggested) {
   auto root = MakeCommand({.use = "tool"});
   root->Attach(MakeCommand({.use = "secret", .handler = calls.Recorder(), .hidden = true}));
   EXPECT_EQ(RunOver(*root, {"secret"}).out, "ran\n");
-  EXPECT_EQ(RunOver(*root, {"secre"}).error.message(), "unknown command \"secre\" for \"tool\"");
+  EXPECT_TRUE(RunOver(*root, {"secre"}).err.starts_with("Error: unknown command \"secre\" for \"tool\"\n"));
+}
+
+// The outcome is all a program has to choose its exit status by.
+TEST(CommandRunTest, TheOutcomeTellsHelpFromErrorsFromTheHandler) {
+  Calls calls;
+  std::string name;
+  // Flag values outlive a run, so each case has a tree of its own.
+  auto make_tree = [&] {
+    auto root = MakeCommand({.use = "tool"});
+    Command& group = root->Attach(MakeCommand({.use = "group"}));
+    Command& leaf = group.Attach(
+        MakeCommand({.use = "leaf", .positional = PositionalRule::AtMost(0), .handler = calls.Recorder()}));
+    leaf.flags().Add(TextFlag{.name = "name", .letter = 'n'}, &name).MarkRequired();
+    return root;
+  };
+  const struct {
+    std::vector<std::string> words;
+    Outcome want;
+  } cases[] = {
+      {{}, Outcome::kHelp},
+      {{"--help"}, Outcome::kHelp},
+      {{"group"}, Outcome::kHelp},
+      {{"group", "nothing"}, Outcome::kHelp},
+      {{"group", "leaf", "-h"}, Outcome::kHelp},
+      {{"help", "group", "leaf"}, Outcome::kHelp},
+      {{"group", "leaf", "-n", "x"}, Outcome::kHandled},
+      {{"nothing"}, Outcome::kUsageError},
+      {{"--bogus"}, Outcome::kUsageError},
+      {{"group", "leaf"}, Outcome::kUsageError},
+      {{"group", "leaf", "-n"}, Outcome::kUsageError},
+      {{"group", "leaf", "-n", "x", "extra"}, Outcome::kUsageError},
+      {{"group", "leaf", "--help=maybe"}, Outcome::kUsageError},
+      {{"help", "nothing"}, Outcome::kUsageError},
+      {{"help", "-x"}, Outcome::kUsageError},
+  };
+  for (const auto& c : cases) {
+    std::string line;
+    for (const std::string& word : c.words) line += "[" + word + "]";
+    const Output output = RunOver(*make_tree(), c.words);
+    EXPECT_EQ(output.outcome, c.want) << line;
+    // An error is written, and only then.
+    EXPECT_EQ(output.err.empty(), c.want != Outcome::kUsageError) << line << output.err;
+  }
+  EXPECT_EQ(calls.lines, std::vector<std::string>{"tool group leaf:"});
 }
 
 TEST(CommandRunTest, AnUnnamedCommandsHelpSwitchSaysThisCommand) {

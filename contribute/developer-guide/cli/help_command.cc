@@ -5,21 +5,19 @@
 #include "format/format.h"
 
 namespace cli {
-namespace {
 
-void ShowHelpOfTopic(Command& help, std::span<const std::string> args, const Streams& streams) {
+Outcome ShowHelpOfTopic(Command& help, std::span<const std::string> args, const Streams& streams) {
   Command& root = help.root();
   Resolution topic;
   if (Resolve(root, args, &topic)) {
     streams.err.Write(format::Sprintf("Unknown help topic %s\n", QuoteTopic(args)));
     streams.err.Write(UsageText(root));
-    return;
+    return Outcome::kUsageError;
   }
   topic.command->AttachHelpSwitch();
   streams.out.Write(HelpText(*topic.command));
+  return Outcome::kHelp;
 }
-
-}  // namespace
 
 std::unique_ptr<Command> MakeHelpCommand(std::string_view root_name) {
   return std::make_unique<Command>(Command::Attributes{
@@ -28,7 +26,8 @@ std::unique_ptr<Command> MakeHelpCommand(std::string_view root_name) {
       .long_description = "Help provides help for any command in the application.\nSimply type " +
                           std::string(root_name) + " help [path to command] for full details.",
       .positional = PositionalRule::Any(),
-      .handler = ShowHelpOfTopic,
+      .handler = [](Command& help, std::span<const std::string> args,
+                    const Streams& streams) { static_cast<void>(ShowHelpOfTopic(help, args, streams)); },
   });
 }
 

@@ -18,6 +18,10 @@ namespace cli {
 // error stream when they name no command.
 std::unique_ptr<Command> MakeHelpCommand(std::string_view root_name);
 
+// The help command's work, with its outcome: the help of the command that
+// `args` name, or the unknown-topic error (a usage error).
+Outcome ShowHelpOfTopic(Command& help, std::span<const std::string> args, const Streams& streams);
+
 // The words as a list: "[`a` `b`]", a word holding a backquote or a control
 // character in double quotes with backslash escapes instead.
 std::string QuoteTopic(std::span<const std::string> words);

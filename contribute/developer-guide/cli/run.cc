@@ -8,21 +8,16 @@
 
 namespace cli {
 
-errors::Error Command::Run(std::span<const std::string> words, const Streams& streams) {
+Outcome Command::Run(std::span<const std::string> words, const Streams& streams) {
   AttachHelpCommand();
   Resolution resolution;
   if (auto error = Resolve(*this, words, &resolution)) {
     // An unknown command has no usage text of its own to show.
     streams.err.Write(
         format::Sprintf("Error: %s\nRun '%v --help' for usage.\n", error.message(), CommandPath()));
-    return error;
+    return Outcome::kUsageError;
   }
-  Command& command = *resolution.command;
-  if (auto error = command.Execute(resolution.words, streams)) {
-    streams.err.Write("Error: " + error.message() + "\n" + UsageText(command) + "\n");
-    return error;
-  }
-  return {};
+  return resolution.command->Execute(resolution.words, streams);
 }
 
 void Command::AttachHelpCommand() {
@@ -30,18 +25,25 @@ void Command::AttachHelpCommand() {
   help_command_ = &Attach(MakeHelpCommand(name()));
 }
 
-errors::Error Command::Execute(std::span<const std::string> words, const Streams& streams) {
+Outcome Command::Execute(std::span<const std::string> words, const Streams& streams) {
   AttachHelpSwitch();
   std::vector<std::string> args;
-  if (auto error = flags_.Parse(words, &args)) return error;
+  if (auto error = flags_.Parse(words, &args)) return ReportUsageError(error, streams);
   if (help_requested_ || !runnable()) {
     streams.out.Write(HelpText(*this));
-    return {};
+    return Outcome::kHelp;
   }
-  if (auto error = attributes_.positional.Check(args)) return error;
-  if (auto error = CheckRequiredFlags()) return error;
+  if (auto error = attributes_.positional.Check(args)) return ReportUsageError(error, streams);
+  if (auto error = CheckRequiredFlags()) return ReportUsageError(error, streams);
+  // The automatic help command is the one handler whose words can be wrong.
+  if (IsAutomaticHelp()) return ShowHelpOfTopic(*this, args, streams);
   attributes_.handler(*this, args, streams);
-  return {};
+  return Outcome::kHandled;
+}
+
+Outcome Command::ReportUsageError(const errors::Error& error, const Streams& streams) const {
+  streams.err.Write("Error: " + error.message() + "\n" + UsageText(*this) + "\n");
+  return Outcome::kUsageError;
 }
 
 }  // namespace cli

@@ -108,6 +108,7 @@ struct Outcome {
   std::string err;
   std::vector<Call> calls;
   std::vector<std::string> failures;  // what the handler reported
+  cli::Outcome result = cli::Outcome::kHandled;
 };
 
 // Runs a fresh tree over `words` with a generator that records its calls
@@ -124,7 +125,7 @@ Outcome RunTool(const std::vector<std::string>& words, errors::Error result = {}
   auto rootCmd = BuildCommandTree(generator, reportFailure, filePath, chartType);
   cli::StringSink out;
   cli::StringSink err;
-  static_cast<void>(rootCmd->Run(words, cli::Streams{out, err}));
+  outcome.result = rootCmd->Run(words, cli::Streams{out, err});
   outcome.out = out.text();
   outcome.err = err.text();
   return outcome;
@@ -151,6 +152,12 @@ void ExpectCases(const std::vector<Case>& cases) {
     EXPECT_EQ(outcome.err, c.err);
     EXPECT_EQ(outcome.calls, c.calls);
     EXPECT_TRUE(outcome.failures.empty());
+    // Whatever goes to standard error here is a command-line error, which
+    // the program ends with status 2.
+    const cli::Outcome want = !c.err.empty()      ? cli::Outcome::kUsageError
+                              : !c.calls.empty() ? cli::Outcome::kHandled
+                                                 : cli::Outcome::kHelp;
+    EXPECT_EQ(outcome.result, want);
   }
 }
 

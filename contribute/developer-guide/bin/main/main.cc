@@ -2,6 +2,8 @@
 // contribute/developer-guide.
 
 #include <cstdio>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,9 +18,12 @@ namespace {
   logging::Fatalf("error: %v", failure.message());
 }
 
-}  // namespace
+// A command-line error ends with 2, as Go's flag package and POSIX utilities
+// do for a usage error; help ends with 0, and so does a handler that returns
+// (a failed generation has already ended the process with 1).
+int ExitStatus(cli::Outcome outcome) { return outcome == cli::Outcome::kUsageError ? 2 : 0; }
 
-int main(int argc, char** argv) {
+int RunTool(int argc, char** argv) {
   // The values behind the `--file` flags of both leaves and `--type` of
   // `chart`; they live as long as the run.
   std::string filePath;
@@ -29,8 +34,20 @@ int main(int argc, char** argv) {
   const std::vector<std::string> words(argc > 0 ? argv + 1 : argv, argv + argc);
   cli::FileSink out(stdout);
   cli::FileSink err(stderr);
-  // A command-line error has been written by the run and, by design, leaves
-  // the exit status at 0.
-  static_cast<void>(rootCmd->Run(words, cli::Streams{out, err}));
-  return 0;
+  return ExitStatus(rootCmd->Run(words, cli::Streams{out, err}));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The one boundary for exhausted memory: whatever asked for too much, the
+  // run ends in the fatal line instead of an abort. By the time a handler
+  // below runs, the run's own memory has been released, so the line's few
+  // bytes are there to be had.
+  try {
+    return RunTool(argc, argv);
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {  // a request beyond what any allocation can hold
+  }
+  ReportFatal(errors::Error::New("out of memory"));
 }
