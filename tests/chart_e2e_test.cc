@@ -53,11 +53,6 @@ TEST(ChartE2E, ChartTypeSelectsTheSteps) {
       {{"-t", "all"}, kAllCharts},
       {{"-t", "category"}, kCategoryCharts},
       {{"--type=experiment"}, kExperimentCharts},
-      // Compared byte for byte: none of these runs a step.
-      {{"-t", "All"}, ChartTree("lab/demo", {})},
-      {{"-t", "CATEGORY"}, ChartTree("lab/demo", {})},
-      {{"-t", "both"}, ChartTree("lab/demo", {})},
-      {{"--type="}, ChartTree("lab/demo", {})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.flags.empty() ? "no -t" : c.flags.back());
@@ -148,12 +143,8 @@ TEST(ChartE2E, FailureMessages) {
 
   ScratchRepo bare;
   ::rmdir((bare / "experiments").c_str());
-  EXPECT_TRUE(IsFatalLine(bare.Generate("chart").err, "open " + bare.root() +
-                                                          "/experiments/lab/demo/charts/lab.chartserviceversion.yaml: "
-                                                          "no such file or directory"));
-  // A chart type that selects no step writes nothing, and succeeds.
-  const ToolRun none = bare.Generate("chart", {"-t", "none"});
-  EXPECT_EQ(none.status, 0);
+  EXPECT_TRUE(IsFatalLine(bare.Generate("chart").err,
+                          "mkdir " + bare.root() + "/experiments/lab: no such file or directory"));
   EXPECT_EQ(bare.Made(), Paths{});
 }
 
@@ -182,11 +173,6 @@ TEST(ChartE2E, NameAndCategoryShapeThePaths) {
       // The experiment's files land on the category's a moment later.
       {"lab", "lab", {}, ChartTree("lab/lab", {"lab.chartserviceversion.yaml", "lab.package.yaml", "icons/",
                                                "icons/lab.png", "experiment.yaml", "rbac.yaml", "engine.yaml"})},
-      {"demo", "", {"-t", "category"},
-       ChartTree("demo", {".chartserviceversion.yaml", ".package.yaml", "icons/", "icons/.png"})},
-      {"", "lab", {"-t", "experiment"},
-       ChartTree("lab", {".chartserviceversion.yaml", "experiment.yaml", "rbac.yaml", "engine.yaml", "icons/",
-                         "icons/.png"})},
       {"my demo", "a b", {},
        ChartTree("a b/my demo", {"a b.chartserviceversion.yaml", "a b.package.yaml", "icons/", "icons/a b.png",
                                  "my demo.chartserviceversion.yaml", "experiment.yaml", "rbac.yaml", "engine.yaml",

@@ -2,7 +2,10 @@
 
 #include <fcntl.h>
 #include <pty.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -30,10 +33,28 @@ std::string FromEnvironment(const char* name, const char* fallback) {
 
 std::string Binary() { return FromEnvironment("QUELM_BINARY", QUELM_DEFAULT_BINARY); }
 
-// In the child: environment, directory, descriptors, then the tool.
-// Never returns nor throws: a failure ends the child with status 126 or 127.
+// In a child: a mount namespace of its own, with each of `paths` bound
+// read-only onto itself. False when the system refuses.
+bool BindReadOnly(const std::vector<std::string>& paths) {
+  if (::unshare(CLONE_NEWNS) != 0) return false;
+  // Nothing of this namespace may reach the parent's mounts.
+  if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
+  for (const std::string& path : paths) {
+    if (::mount(path.c_str(), path.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+        ::mount(nullptr, path.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// In the child: mounts (before the directory, which must lie in them),
+// environment, directory, descriptors, limits and user (after the capture
+// files are open), then the tool. Never returns nor throws: a failure ends
+// the child with status 125 (a mount, limit or user refused), 126 or 127.
 [[noreturn]] void ExecTool(const std::string& binary, const std::vector<std::string>& args,
                            const ToolOptions& options, const std::string& out_file, const std::string& err_file) {
+  if (!options.read_only.empty() && !BindReadOnly(options.read_only)) _exit(125);
   if (::chdir(options.cwd.c_str()) != 0) _exit(126);
   if (options.set_pwd) ::setenv("PWD", options.cwd.c_str(), 1);
   for (const auto& [name, value] : options.env) {
@@ -61,6 +82,12 @@ std::string Binary() { return FromEnvironment("QUELM_BINARY", QUELM_DEFAULT_BINA
   std::vector<char*> argv{const_cast<char*>(binary.c_str())};
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
+  if (options.unprivileged && !sys::testing::BecomeUnprivileged()) _exit(125);
+  // Last, since this process may already hold more than the limit allows.
+  if (options.address_space_limit != 0) {
+    const rlimit limit{options.address_space_limit, options.address_space_limit};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) _exit(125);
+  }
   ::execv(binary.c_str(), argv.data());
   _exit(127);
 }
@@ -142,6 +169,29 @@ ScratchRepo::ScratchRepo() {
   }
   WriteFileOrDie(tool_dir() + "/icons/k8s.png", kIcon);
   WriteNameAndCategory("demo", "lab");
+}
+
+std::string WhyNoReadOnlyBindMount() {
+  sys::testing::ScratchDir probe;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (!BindReadOnly({probe.path()})) _exit(1);
+    const int fd = ::open((probe / "x").c_str(), O_WRONLY | O_CREAT, 0644);
+    _exit(fd < 0 && errno == EROFS ? 0 : 2);
+  }
+  switch (WaitFor(pid)) {
+    case 0:
+      return "";
+    case 1:
+      return "this machine refuses a private mount namespace or a read-only bind mount";
+    default:
+      return "a read-only bind mount did not stop a write";
+  }
+}
+
+std::string ScratchRepo::GiveToUnprivilegedUser() const {
+  sys::testing::GiveToUnprivilegedUser(scratch_.path());
+  return sys::testing::WhyUnreachableByOthers(scratch_.path());
 }
 
 void ScratchRepo::UseShippedTemplates() {

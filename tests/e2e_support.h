@@ -4,6 +4,7 @@
 // Running the built tool (QUELM_BINARY) in scratch repositories made fresh
 // for each test, and reading back what it left behind.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <utility>
@@ -34,6 +35,13 @@ struct ToolOptions {
   bool remove_cwd = false;
   // The tool starts with SIGCHLD ignored, as a careless parent may leave it.
   bool ignore_child_signal = false;
+  // The tool runs as the unprivileged user of sys::testing (nobody under root).
+  bool unprivileged = false;
+  // Paths bound read-only onto themselves in a mount namespace of the tool's
+  // own; see WhyNoReadOnlyBindMount.
+  std::vector<std::string> read_only;
+  // The tool's address-space limit in bytes (0: none), as prlimit --as sets it.
+  std::size_t address_space_limit = 0;
 
   ToolOptions& In(std::string dir) {
     cwd = std::move(dir);
@@ -59,7 +67,23 @@ struct ToolOptions {
     ignore_child_signal = true;
     return *this;
   }
+  ToolOptions& Unprivileged() {
+    unprivileged = true;
+    return *this;
+  }
+  ToolOptions& ReadOnly(std::string path) {
+    read_only.push_back(std::move(path));
+    return *this;
+  }
+  ToolOptions& AddressSpaceLimit(std::size_t bytes) {
+    address_space_limit = bytes;
+    return *this;
+  }
 };
+
+// Empty when this machine lets a test bind a directory read-only in a mount
+// namespace of its own (root, or a user allowed to unshare); otherwise why not.
+std::string WhyNoReadOnlyBindMount();
 
 // Runs QUELM_BINARY with `args` and waits for it.
 ToolRun RunTool(const std::vector<std::string>& args, const ToolOptions& options);
@@ -76,6 +100,11 @@ class ScratchRepo {
   std::string operator/(std::string_view relative) const { return root_ + "/" + std::string(relative); }
   std::string tool_dir() const { return *this / "contribute/developer-guide"; }
   const sys::testing::ScratchDir& scratch() const { return scratch_; }
+
+  // Hands the whole scratch tree to the unprivileged user, so that a run
+  // with ToolOptions::Unprivileged() can write it where modes allow. Empty,
+  // or why that user cannot reach the tree (for the test to skip with).
+  std::string GiveToUnprivilegedUser() const;
 
   // Replaces the fixture templates with the shipped set and its icon.
   void UseShippedTemplates();

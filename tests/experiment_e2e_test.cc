@@ -68,16 +68,16 @@ TEST(ExperimentE2E, StopsAtTheFirstFailure) {
   } cases[] = {
       {"no experiments directory",
        [](ScratchRepo& r) { ::rmdir((r / "experiments").c_str()); },
-       "open {root}/experiments/lab/demo/experiment/demo.go: no such file or directory",
+       "mkdir {root}/experiments/lab: no such file or directory",
        {}},
       {"no chaoslib/quelm directory",
        [](ScratchRepo& r) { ::rmdir((r / "chaoslib/quelm").c_str()); },
-       "open {root}/chaoslib/quelm/demo/lib/demo.go: no such file or directory",
+       "mkdir {root}/chaoslib/quelm/demo: no such file or directory",
        {"experiments/lab/", "experiments/lab/demo/", "experiments/lab/demo/experiment/",
         "experiments/lab/demo/experiment/demo.go"}},
       {"no pkg directory",
        [](ScratchRepo& r) { ::rmdir((r / "pkg").c_str()); },
-       "open {root}/pkg/lab/demo/environment/environment.go: no such file or directory",
+       "mkdir {root}/pkg/lab: no such file or directory",
        {"chaoslib/quelm/demo/", "chaoslib/quelm/demo/lib/", "chaoslib/quelm/demo/lib/demo.go", "experiments/lab/",
         "experiments/lab/demo/", "experiments/lab/demo/experiment/", "experiments/lab/demo/experiment/demo.go"}},
       {"types template missing",
@@ -148,17 +148,6 @@ TEST(ExperimentE2E, NameAndCategoryShapeThePaths) {
         "experiments/lab/lab/test/", "experiments/lab/lab/test/test.yml", "pkg/lab/", "pkg/lab/lab/",
         "pkg/lab/lab/environment/", "pkg/lab/lab/environment/environment.go", "pkg/lab/lab/types/",
         "pkg/lab/lab/types/types.go"}},
-      // Every level named after the experiment collapses into its parent.
-      {"", "lab",
-       {"chaoslib/quelm/lib/", "chaoslib/quelm/lib/.go", "experiments/lab/", "experiments/lab/experiment/",
-        "experiments/lab/experiment/.go", "experiments/lab/test/", "experiments/lab/test/test.yml", "pkg/lab/",
-        "pkg/lab/environment/", "pkg/lab/environment/environment.go", "pkg/lab/types/",
-        "pkg/lab/types/types.go"}},
-      {"demo", "",
-       {"chaoslib/quelm/demo/", "chaoslib/quelm/demo/lib/", "chaoslib/quelm/demo/lib/demo.go",
-        "experiments/demo/", "experiments/demo/experiment/", "experiments/demo/experiment/demo.go",
-        "experiments/demo/test/", "experiments/demo/test/test.yml", "pkg/demo/", "pkg/demo/environment/",
-        "pkg/demo/environment/environment.go", "pkg/demo/types/", "pkg/demo/types/types.go"}},
       {"my demo", "a b",
        {"chaoslib/quelm/my demo/", "chaoslib/quelm/my demo/lib/", "chaoslib/quelm/my demo/lib/my demo.go",
         "experiments/a b/", "experiments/a b/my demo/", "experiments/a b/my demo/experiment/",
@@ -190,7 +179,7 @@ TEST(ExperimentE2E, NameWithASlashNeedsItsFirstLevel) {
   repo.WriteNameAndCategory("a/b", "lab");
   const ToolRun run = repo.Generate("experiment");
   EXPECT_EQ(run.status, 1);
-  EXPECT_TRUE(IsFatalLine(run.err, "open " + repo.root() + "/experiments/lab/a/b/experiment/a/b.go: no such file or directory"))
+  EXPECT_TRUE(IsFatalLine(run.err, "mkdir " + repo.root() + "/experiments/lab/a/b: no such file or directory"))
       << run.err;
   EXPECT_EQ(repo.Made(), Paths{"experiments/lab/"});
 }

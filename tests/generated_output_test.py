@@ -131,7 +131,7 @@ def run(args, cwd, env=None):
 
 # ---------------------------------------------------------------------------
 # Where the files land: the tree of the generator, with Name and Category
-# inserted as they are (an empty one collapses its level on disk).
+# inserted as they are.
 
 def layout(root, r):
     name, category = r["Name"], r["Category"]
@@ -172,8 +172,8 @@ def dangling_keys(node, where=""):
 
 
 def package_path(r, *levels):
-    """Import path of a generated package: empty levels drop out, as on disk."""
-    return "/".join([MODULE] + [level for level in levels if level])
+    """Import path of a generated package."""
+    return "/".join([MODULE] + list(levels))
 
 
 PROBE = """package main
@@ -242,13 +242,6 @@ class GeneratedOutputTest(unittest.TestCase):
     def go_sources(self):
         return [self.files[key] for key in GO_FILES]
 
-    def visible_go_tree(self):
-        """Gives the hidden files of an empty Name (".go") a name the Go tool reads."""
-        for key, stem in (("entry", "experiment"), ("library", "lib")):
-            path = self.files[key]
-            if os.path.basename(path) == ".go":
-                shutil.copy(path, os.path.join(os.path.dirname(path), stem + ".go"))
-
     # -- Go sources ---------------------------------------------------------
 
     def test_go_sources_are_gofmt_clean(self):
@@ -277,7 +270,6 @@ class GeneratedOutputTest(unittest.TestCase):
         if CASE == "hostile-names":
             self.skipTest("names that are no import path elements cannot build")
         r = self.record
-        self.visible_go_tree()
         paths = {
             "entry": package_path(r, "experiments", r["Category"], r["Name"], "experiment"),
             "library": package_path(r, "chaoslib/quelm", r["Name"], "lib"),

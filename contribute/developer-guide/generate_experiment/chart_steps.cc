@@ -24,22 +24,22 @@ errors::Error writeCharts(std::string_view quelmRootDir, const std::string& char
     if (errors::Error err = generateFile(experimentDetails, file.fileName, file.templatePath)) return err;
   }
   const std::string iconDirectory = chartDirectory + "/icons/";
-  createDirectoryIfNotPresent(iconDirectory);
+  if (errors::Error err = createDirectoryIfNotPresent(iconDirectory)) return err;
   return generate_experiment::copy(std::string(quelmRootDir) + "/contribute/developer-guide/icons/k8s.png",
                                    iconDirectory + std::string(iconName) + ".png");
 }
 
-std::string makeChartDirectory(std::string_view experimentRootDIR) {
-  std::string chartDirectory = std::string(experimentRootDIR) + "/charts";
-  createDirectoryIfNotPresent(chartDirectory);
-  return chartDirectory;
+errors::Error makeChartDirectory(std::string_view experimentRootDIR, std::string* chartDirectory) {
+  *chartDirectory = std::string(experimentRootDIR) + "/charts";
+  return createDirectoryIfNotPresent(*chartDirectory);
 }
 
 }  // namespace
 
 errors::Error createCategoryCharts(std::string_view quelmRootDir, std::string_view experimentRootDIR,
                                    const types::Experiment& experimentDetails) {
-  const std::string chartDirectory = makeChartDirectory(experimentRootDIR);
+  std::string chartDirectory;
+  if (errors::Error err = makeChartDirectory(experimentRootDIR, &chartDirectory)) return err;
   const std::string& category = experimentDetails.Category;
   const std::string csvFilePath = chartDirectory + "/" + category + ".chartserviceversion.yaml";
   const std::string packageFilePath = chartDirectory + "/" + category + ".package.yaml";
@@ -51,7 +51,8 @@ errors::Error createCategoryCharts(std::string_view quelmRootDir, std::string_vi
 
 errors::Error createExperimentCharts(std::string_view quelmRootDir, std::string_view experimentRootDIR,
                                      const types::Experiment& experimentDetails) {
-  const std::string chartDirectory = makeChartDirectory(experimentRootDIR);
+  std::string chartDirectory;
+  if (errors::Error err = makeChartDirectory(experimentRootDIR, &chartDirectory)) return err;
   const std::string& name = experimentDetails.Name;
   const std::string csvFilePath = chartDirectory + "/" + name + ".chartserviceversion.yaml";
   const std::string chartFilePath = chartDirectory + "/experiment.yaml";

@@ -5,8 +5,8 @@
 // and the experiment's. Each renders its YAML files, then makes the icon
 // directory {exp}/charts/icons/ and copies the default icon
 // {root}/contribute/developer-guide/icons/k8s.png into it last. Directories
-// are made one level each, failures unreported; the first render or copy
-// failure is returned unchanged.
+// are made one level each; the first failure to make a directory, render or
+// copy is returned unchanged.
 
 #include <string_view>
 

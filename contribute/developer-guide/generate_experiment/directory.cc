@@ -6,10 +6,9 @@
 
 namespace generate_experiment {
 
-void createDirectoryIfNotPresent(std::string_view path) {
-  if (sys::StatErrno(path) != ENOENT) return;
-  // A failure here surfaces as the error of the first file written below.
-  (void)sys::MakeDirectory(path);
+errors::Error createDirectoryIfNotPresent(std::string_view path) {
+  if (sys::StatErrno(path) != ENOENT) return {};
+  return sys::MakeDirectory(path);
 }
 
 }  // namespace generate_experiment

@@ -3,12 +3,18 @@
 
 #include <string_view>
 
+#include "errors/error.h"
+
 namespace generate_experiment {
 
 // Makes the one directory `path` (mode 0755 less the umask) when nothing is
-// there. Anything in the way, a missing parent or any other failure is left
-// unreported: the first write below the directory shows it.
-void createDirectoryIfNotPresent(std::string_view path);
+// there, and fails with the system's refusal, "mkdir PATH: REASON" (no write
+// permission, a read-only file system, a missing parent). Anything already at
+// the path, directory or not, is left alone; a status query that fails for
+// another reason than a missing path (a parent that is a regular file, no
+// search permission) makes nothing and is no failure: the first write below
+// the directory shows it.
+errors::Error createDirectoryIfNotPresent(std::string_view path);
 
 }  // namespace generate_experiment
 

@@ -22,38 +22,76 @@ std::string Describe(const std::string& path) {
   return std::string("dir ") + mode;
 }
 
+struct Case {
+  std::string what;
+  std::function<void(const ScratchDir&)> setup;
+  std::string path;        // below the scratch directory
+  std::string want;        // what stands there afterwards
+  std::string want_error;  // with "S" for the scratch directory
+};
+
+std::string WithScratch(std::string text, const ScratchDir& scratch) {
+  if (const std::size_t at = text.find("S/"); at != std::string::npos) text.replace(at, 1, scratch.path());
+  return text;
+}
+
 TEST(CreateDirectoryIfNotPresentTest, MakesOneLevelOnlyWhenNothingIsThere) {
-  const struct Case {
-    std::string what;
-    std::function<void(const ScratchDir&)> setup;
-    std::string path;  // below the scratch directory
-    std::string want;
-  } cases[] = {
-      {"missing", [](const ScratchDir&) {}, "d", "dir 755"},
-      {"trailing slash", [](const ScratchDir&) {}, "icons/", "dir 755"},
+  const Case cases[] = {
+      {"missing", [](const ScratchDir&) {}, "d", "dir 755", ""},
+      {"trailing slash", [](const ScratchDir&) {}, "icons/", "dir 755", ""},
       {"existing directory keeps its mode",
        [](const ScratchDir& s) {
          sys::testing::MakeDirsOrDie(s / "d");
          ::chmod((s / "d").c_str(), 0700);
        },
-       "d", "dir 700"},
+       "d", "dir 700", ""},
       {"regular file in the way", [](const ScratchDir& s) { sys::testing::WriteFileOrDie(s / "d", "x"); }, "d",
-       "file"},
-      {"missing parent", [](const ScratchDir&) {}, "no/d", "missing"},
+       "file", ""},
+      // Its status query fails otherwise than "not there": nothing is tried.
       {"parent is a file", [](const ScratchDir& s) { sys::testing::WriteFileOrDie(s / "f", "x"); }, "f/d",
-       "missing"},
+       "missing", ""},
+      // Tried, and refused: the cause is named here, not by a later write.
+      {"missing parent", [](const ScratchDir&) {}, "no/d", "missing", "mkdir S/no/d: no such file or directory"},
       {"dangling symbolic link",
-       [](const ScratchDir& s) { ::symlink((s / "nowhere").c_str(), (s / "d").c_str()); }, "d", "file"},
+       [](const ScratchDir& s) { ::symlink((s / "nowhere").c_str(), (s / "d").c_str()); }, "d", "file",
+       "mkdir S/d: file exists"},
   };
   const mode_t old_mask = ::umask(022);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ScratchDir scratch;
     c.setup(scratch);
-    createDirectoryIfNotPresent(scratch / c.path);
+    EXPECT_EQ(createDirectoryIfNotPresent(scratch / c.path).message(), WithScratch(c.want_error, scratch));
     EXPECT_EQ(Describe(scratch / c.path), c.want);
   }
   ::umask(old_mask);
+}
+
+// Mode bits stop only an unprivileged user.
+TEST(CreateDirectoryIfNotPresentTest, PermissionsAsAnUnprivilegedUser) {
+  const Case cases[] = {
+      {"parent not writable", [](const ScratchDir& s) { ::mkdir((s / "ro").c_str(), 0555); }, "ro/d", "missing",
+       "mkdir S/ro/d: permission denied"},
+      {"parent not searchable: nothing is tried",
+       [](const ScratchDir& s) { ::mkdir((s / "closed").c_str(), 0666); }, "closed/d", "missing", ""},
+      {"parent writable", [](const ScratchDir& s) { ::mkdir((s / "rw").c_str(), 0755); }, "rw/d", "dir 755", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir scratch;
+    c.setup(scratch);
+    sys::testing::GiveToUnprivilegedUser(scratch.path());
+    if (const std::string why = sys::testing::WhyUnreachableByOthers(scratch.path()); !why.empty()) {
+      GTEST_SKIP() << why;
+    }
+    const std::string path = scratch / c.path;
+    EXPECT_EQ(sys::testing::RunUnprivileged([&] {
+                ::umask(022);
+                return createDirectoryIfNotPresent(path).message();
+              }),
+              WithScratch(c.want_error, scratch));
+    EXPECT_EQ(Describe(path), c.want);
+  }
 }
 
 }  // namespace

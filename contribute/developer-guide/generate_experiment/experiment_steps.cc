@@ -9,29 +9,29 @@ namespace generate_experiment {
 
 errors::Error createExperiment(std::string_view experimentRootDIR, const types::Experiment& experimentDetails) {
   const std::string experimentDIR = std::string(experimentRootDIR) + "/experiment";
-  createDirectoryIfNotPresent(experimentDIR);
+  if (errors::Error err = createDirectoryIfNotPresent(experimentDIR)) return err;
   const std::string experimentFilePath = experimentDIR + "/" + experimentDetails.Name + ".go";
   return generateFile(experimentDetails, experimentFilePath, "./templates/experiment.tmpl");
 }
 
 errors::Error createChaosLib(std::string_view quelmRootDir, const types::Experiment& experimentDetails) {
   const std::string chaoslibRootDIR = std::string(quelmRootDir) + "/chaoslib/quelm/" + experimentDetails.Name;
-  createDirectoryIfNotPresent(chaoslibRootDIR);
+  if (errors::Error err = createDirectoryIfNotPresent(chaoslibRootDIR)) return err;
   const std::string chaoslibDIR = chaoslibRootDIR + "/lib";
-  createDirectoryIfNotPresent(chaoslibDIR);
+  if (errors::Error err = createDirectoryIfNotPresent(chaoslibDIR)) return err;
   const std::string chaoslibFilePath = chaoslibDIR + "/" + experimentDetails.Name + ".go";
   return generateFile(experimentDetails, chaoslibFilePath, "./templates/chaoslib.tmpl");
 }
 
 errors::Error createENV(std::string_view quelmRootDir, const types::Experiment& experimentDetails) {
   const std::string experimentPKGDirectory = std::string(quelmRootDir) + "/pkg/" + experimentDetails.Category;
-  createDirectoryIfNotPresent(experimentPKGDirectory);
+  if (errors::Error err = createDirectoryIfNotPresent(experimentPKGDirectory)) return err;
   const std::string experimentPKGSubDirectory = experimentPKGDirectory + "/" + experimentDetails.Name;
-  createDirectoryIfNotPresent(experimentPKGSubDirectory);
+  if (errors::Error err = createDirectoryIfNotPresent(experimentPKGSubDirectory)) return err;
   const std::string environmentDIR = experimentPKGSubDirectory + "/environment";
-  createDirectoryIfNotPresent(environmentDIR);
+  if (errors::Error err = createDirectoryIfNotPresent(environmentDIR)) return err;
   const std::string typesDIR = experimentPKGSubDirectory + "/types";
-  createDirectoryIfNotPresent(typesDIR);
+  if (errors::Error err = createDirectoryIfNotPresent(typesDIR)) return err;
 
   const std::string environmentFilePath = environmentDIR + "/environment.go";
   if (errors::Error err = generateFile(experimentDetails, environmentFilePath, "./templates/environment.tmpl")) {
@@ -43,7 +43,7 @@ errors::Error createENV(std::string_view quelmRootDir, const types::Experiment& 
 
 errors::Error createOkteto(std::string_view experimentRootDIR, const types::Experiment& experimentDetails) {
   const std::string testDIR = std::string(experimentRootDIR) + "/test";
-  createDirectoryIfNotPresent(testDIR);
+  if (errors::Error err = createDirectoryIfNotPresent(testDIR)) return err;
   const std::string testDeploymentFilePath = testDIR + "/test.yml";
   return generateFile(experimentDetails, testDeploymentFilePath, "./templates/experiment_k8s_deployment.tmpl");
 }

@@ -2,10 +2,10 @@
 #define QUELM_GENERATE_EXPERIMENT_EXPERIMENT_STEPS_H_
 
 // The four steps that write an experiment's sources, run in this order. Each
-// makes its own directories (one level each, failures unreported) and renders
-// each file from a template of ./templates/; paths are the base directory
-// and fixed fragments put together as they are, Name and Category inserted
-// byte for byte. The first render failure is returned unchanged.
+// makes its own directories (one level each) and renders each file from a
+// template of ./templates/; paths are the base directory and fixed fragments
+// put together as they are, Name and Category inserted byte for byte. The
+// first failure to make a directory or to render is returned unchanged.
 
 #include <string_view>
 
