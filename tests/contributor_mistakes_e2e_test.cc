@@ -233,10 +233,15 @@ TEST(ContributorMistakesE2E, InputBiggerThanMemory) {
       {"an endless file, 48 MiB", 48 * kMiB, fromDevZero, "out of memory"},
       {"an endless file, 256 MiB", 256 * kMiB, fromDevZero,
        "Unable to read the yaml file, err: read /dev/zero: file too large (limit 64 MiB)"},
+      // Read whole, then too big for the YAML reader's own buffers: no
+      // syntax error is made up for it.
+      {"a 60 MiB scalar, 100 MiB", 100 * kMiB, {"generate", "experiment", "-f", "big.yaml"}, "out of memory"},
   };
+  ScratchRepo repo;
+  sys::testing::WriteFileOrDie(repo.tool_dir() + "/big.yaml",
+                               "name: demo\ncategory: lab\ndescription: " + std::string(60 * kMiB, 'x') + "\n");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ScratchRepo repo;
     const ToolRun run = RunTool(c.args, ToolOptions().In(repo.tool_dir()).AddressSpaceLimit(c.limit));
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");

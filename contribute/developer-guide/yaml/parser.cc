@@ -1,5 +1,6 @@
 #include "yaml/parser.h"
 
+#include <new>
 #include <string>
 
 #include "format/format.h"
@@ -13,12 +14,11 @@ std::string_view Text(const yaml_char_t* text) {
 
 }  // namespace
 
+// libyaml fails only for memory here and reports memory as a parse error
+// without a problem; either way it is the exhaustion that every allocation
+// of the run meets, and goes where those go.
 Parser::Parser(std::string_view text) {
-  if (!yaml_parser_initialize(&parser_)) {
-    state_ = State::kDone;
-    failed_ = errors::Error::New("yaml: unknown problem parsing YAML content");
-    return;
-  }
+  if (!yaml_parser_initialize(&parser_)) throw std::bad_alloc();
   // An empty input is a stream without a document; libyaml wants one byte.
   static const unsigned char kNewline[] = "\n";
   if (text.empty()) {
@@ -41,6 +41,7 @@ void Parser::Release() {
 bool Parser::Parse(errors::Error* error) {
   Release();
   if (!yaml_parser_parse(&parser_, &event_)) {
+    if (parser_.error == YAML_MEMORY_ERROR) throw std::bad_alloc();
     *error = SyntaxError();
     return false;
   }

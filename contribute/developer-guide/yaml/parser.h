@@ -4,7 +4,8 @@
 // libyaml's event parser over a text in memory, limited to the stream's
 // first document. libyaml reads UTF-8, and UTF-16 when a byte-order mark
 // says so; its problems become messages of the form
-// "yaml: line 3: did not find expected key".
+// "yaml: line 3: did not find expected key". When libyaml runs out of
+// memory, std::bad_alloc is thrown, as by any other allocation.
 
 #include <yaml.h>
 
