@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -85,11 +86,21 @@ void XInAThenB(ScratchRepo& repo) {
 }
 
 const Paths kXInA = {
-    "chaoslib/quelm/x/",        "chaoslib/quelm/x/lib/",   "chaoslib/quelm/x/lib/x.go",
-    "experiments/a/",           "experiments/a/x/",        "experiments/a/x/experiment/",
-    "experiments/a/x/experiment/x.go", "experiments/a/x/test/", "experiments/a/x/test/test.yml",
-    "pkg/a/",                   "pkg/a/x/",                "pkg/a/x/environment/",
-    "pkg/a/x/environment/environment.go", "pkg/a/x/types/", "pkg/a/x/types/types.go",
+    "chaoslib/quelm/x/",
+    "chaoslib/quelm/x/lib/",
+    "chaoslib/quelm/x/lib/x.go",
+    "experiments/a/",
+    "experiments/a/x/",
+    "experiments/a/x/experiment/",
+    "experiments/a/x/experiment/x.go",
+    "experiments/a/x/test/",
+    "experiments/a/x/test/test.yml",
+    "pkg/a/",
+    "pkg/a/x/",
+    "pkg/a/x/environment/",
+    "pkg/a/x/environment/environment.go",
+    "pkg/a/x/types/",
+    "pkg/a/x/types/types.go",
 };
 
 Paths Plus(Paths paths, const Paths& more) {
@@ -196,11 +207,12 @@ TEST(ContributorMistakesE2E, AReadOnlyFileSystem) {
     const Paths before = repo.Made();
     const ToolRun run = repo.Generate("experiment", {}, ToolOptions().ReadOnly(repo.root()));
     EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(IsFatalLine(run.err, generated_before ? "open " + repo.root() +
-                                                            "/experiments/lab/demo/experiment/demo.go: read-only "
-                                                            "file system"
-                                                      : "mkdir " + repo.root() +
-                                                            "/experiments/lab: read-only file system"))
+    // Fresh, the first directory cannot be made; over a generated tree, the
+    // first file cannot be rewritten.
+    const std::string want = generated_before
+                                 ? "open " + repo.root() + "/experiments/lab/demo/experiment/demo.go: read-only file system"
+                                 : "mkdir " + repo.root() + "/experiments/lab: read-only file system";
+    EXPECT_TRUE(IsFatalLine(run.err, want))
         << run.err;
     EXPECT_EQ(repo.Made(), before);
   }

@@ -35,7 +35,7 @@ TEST(ReadFileTest, HoldsAtMostTheLimit) {
   } cases[] = {
       {"exactly the limit", SparseFile(dir, "full", limit), ""},
       {"one byte more", SparseFile(dir, "over", limit + 1), "read " + (dir / "over") + ": file too large (limit 64 MiB)"},
-      {"far more", SparseFile(dir, "huge", limit * 1024), "read " + (dir / "huge") + ": file too large (limit 64 MiB)"},
+      {"far more", SparseFile(dir, "huge", limit * 16), "read " + (dir / "huge") + ": file too large (limit 64 MiB)"},
       {"a device that never ends", "/dev/zero", "read /dev/zero: file too large (limit 64 MiB)"},
   };
   for (const auto& c : cases) {
