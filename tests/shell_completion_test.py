@@ -96,6 +96,7 @@ class Zsh:
     SETUP = r"""
 PS1='' PROMPT='' RPROMPT=''
 unsetopt zle_bracketed_paste 2>/dev/null
+%(fpath)s
 autoload -U compinit && compinit -u -D
 compadd() {
   # The forms that only fill the caller's arrays add nothing.
@@ -108,11 +109,20 @@ compadd() {
 }
 finish() { print -r -- "COMPLETION-$((40 + 2))"; }
 bindkey '^I' complete-word
-source %s
+%(source)s
 print -r -- "READY-$((40 + 2))"
 """
 
-    def __init__(self, cwd):
+    def __init__(self, cwd, from_fpath=False):
+        """The script is sourced, or else autoloaded as _quelm-sdk from a
+        folder of $fpath, the two ways to load it."""
+        if from_fpath:
+            functions = os.path.join(cwd, ".zsh-functions")
+            os.makedirs(functions, exist_ok=True)
+            shutil.copy(SCRIPTS["zsh"], os.path.join(functions, "_quelm-sdk"))
+            loading = {"fpath": f"fpath=({functions} $fpath)", "source": ""}
+        else:
+            loading = {"fpath": "", "source": f"source {SCRIPTS['zsh']}"}
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
             os.chdir(cwd)
@@ -124,7 +134,7 @@ print -r -- "READY-$((40 + 2))"
         self.read_until("STARTED-42")
         setup = os.path.join(cwd, ".zsh-completion-setup")
         with open(setup, "w", encoding="utf-8") as f:
-            f.write(self.SETUP % SCRIPTS["zsh"])
+            f.write(self.SETUP % loading)
         os.write(self.fd, f"source {setup}\n".encode())
         self.read_until("READY-42")
 
@@ -196,11 +206,12 @@ class CompletionTest(unittest.TestCase):
         self.check(lambda before, cursor: ask_fish(before, cursor, self.scratch))
 
     def test_zsh(self):
-        shell = Zsh(self.scratch)
-        try:
-            self.check(shell.ask)
-        finally:
-            shell.close()
+        for from_fpath in (False, True):
+            shell = Zsh(self.scratch, from_fpath)
+            try:
+                self.check(shell.ask)
+            finally:
+                shell.close()
 
 
 if __name__ == "__main__":
