@@ -21,6 +21,13 @@ need_file /usr/include/benchmark/benchmark.h libbenchmark-dev
 # The tests read YAML with Debian's interpreter, which python3-yaml serves.
 /usr/bin/python3 -c 'import yaml' 2>/dev/null || missing+=(python3-yaml)
 need_cmd pngcheck pngcheck
+# The checks of what editors, clusters and shells make of the tool's files:
+# the attribute schema and the Kubernetes schema (python3-jsonschema), the
+# generated YAML (yamllint), and the zsh and fish completion scripts.
+/usr/bin/python3 -c 'import jsonschema' 2>/dev/null || missing+=(python3-jsonschema)
+need_cmd yamllint yamllint
+need_cmd zsh zsh
+need_cmd fish fish
 
 [ ${#missing[@]} -eq 0 ] && exit 0
 

@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """End-to-end check of what the tool writes for one attribute file.
 
-usage: generated_output_test.py sample|empty|hostile|hostile-names
+usage: generated_output_test.py sample|empty|hostile|hostile-names|cluster|flow
 
 Copies the repository skeleton into a scratch folder, runs the built tool
 ($QUELM_BINARY) there in both modes, and checks that the Go sources are
 gofmt-clean, vet and run, that every manifest parses as Kubernetes objects,
-and that every attribute reads back unchanged. The attribute file is decoded
+that the built-in kinds among them pass the strict Kubernetes schema, that
+every YAML file passes yamllint, and that every attribute reads back unchanged. The attribute file is decoded
 with PyYAML too, to have an independent view of what the tool should carry.
 """
 
@@ -20,13 +21,18 @@ import unittest
 
 import yaml
 
+import kubernetes_manifests
+
 SOURCE_DIR = os.environ.get("QUELM_SOURCE_DIR", os.path.join(os.path.dirname(__file__), ".."))
 BINARY = os.environ.get("QUELM_BINARY", "")
 TOOL_DIR = os.path.join(SOURCE_DIR, "contribute", "developer-guide")
 FIXTURES = os.path.join(SOURCE_DIR, "tests", "fixtures", "generated_output")
 MODULE = "github.com/quelm-project/quelm-chaos"
 RULE_COUNT = 200
+CASES = ("sample", "empty", "hostile", "hostile-names", "cluster", "flow")
 CASE = "sample"
+# The cases whose names are ones a cluster takes.
+NAMED_CASES = ("sample", "cluster", "flow")
 
 # Folder names and import path elements that no Go tool accepts.
 HOSTILE_NAME = 'we"ird: #1 {{.Name}}\tx\né'
@@ -98,8 +104,8 @@ def generated_rules(count):
 def attribute_text(case):
     if case == "sample":
         return read(os.path.join(TOOL_DIR, "attribute.yaml"))
-    if case == "empty":
-        return read(os.path.join(FIXTURES, "empty.yaml"))
+    if case in ("empty", "cluster", "flow"):
+        return read(os.path.join(FIXTURES, case + ".yaml"))
     hostile = read(os.path.join(FIXTURES, "hostile.yaml"))
     hand_written = len(re.findall(r"(?m)^  - ", hostile.split("\npermissions:\n", 1)[1]))
     hostile += generated_rules(RULE_COUNT - hand_written)
@@ -423,6 +429,37 @@ class GeneratedOutputTest(unittest.TestCase):
         self.assertEqual([e["name"] for e in spec["experiments"]], [r["Name"]])
         self.assertEqual("auxiliaryAppInfo" in spec, r["AuxiliaryAppCheck"])
 
+    # -- what a cluster and yamllint make of the manifests ----------------------
+
+    def documents(self):
+        """(file key, index, document) of every YAML document written."""
+        return [(key, index, document) for key in YAML_FILES for index, document in enumerate(self.load(key))]
+
+    def test_built_in_kinds_pass_the_strict_kubernetes_schema(self):
+        checked = []
+        for key, index, document in self.documents():
+            found = kubernetes_manifests.schema_errors(document)
+            if found is None:
+                continue  # a custom resource: its own definition judges it
+            checked.append(document["kind"])
+            self.assertEqual(found, [], f"{key}, document {index}")
+        role = "ClusterRole" if self.record["Scope"] == "Cluster" else "Role"
+        self.assertEqual(sorted(checked), sorted(["Deployment", "ServiceAccount", role, role + "Binding"]))
+
+    def test_names_and_labels_are_ones_the_api_server_takes(self):
+        if CASE not in NAMED_CASES:
+            self.skipTest("this attribute file's name is no object name")
+        for key, index, document in self.documents():
+            self.assertEqual(kubernetes_manifests.name_errors(document), [], f"{key}, document {index}")
+
+    def test_yaml_files_pass_yamllint(self):
+        paths = [self.files[key] for key in YAML_FILES]
+        if CASE == "sample":
+            paths.append(os.path.join(TOOL_DIR, "attribute.yaml"))
+        result = run(["yamllint", "--strict", "-f", "parsable", "-c", os.path.join(SOURCE_DIR, ".yamllint")] + paths,
+                     self.root)
+        self.assertEqual((result.returncode, result.stdout, result.stderr), (0, "", ""))
+
     def test_icons_are_copies_of_the_default_icon(self):
         icon = read(os.path.join(TOOL_DIR, "icons", "k8s.png"), "rb")
         for key in ("category_icon", "experiment_icon"):
@@ -430,7 +467,7 @@ class GeneratedOutputTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 2 or sys.argv[1] not in ("sample", "empty", "hostile", "hostile-names"):
+    if len(sys.argv) < 2 or sys.argv[1] not in CASES:
         sys.exit(__doc__)
     CASE = sys.argv.pop(1)
     unittest.main(verbosity=2)
