@@ -52,26 +52,23 @@ def paeth(a, b, c):
     return b if pb <= pc else c
 
 
+def predictor(kind, row, previous, i, step):
+    """What filter `kind` predicts for byte i of `row` from its unfiltered neighbours."""
+    a = row[i - step] if i >= step else 0
+    b = previous[i]
+    c = previous[i - step] if i >= step else 0
+    return (0, a, b, (a + b) // 2, paeth(a, b, c))[kind]
+
+
 def unfilter(kind, line, previous, step):
     out = bytearray(line)
     for i in range(len(out)):
-        a = out[i - step] if i >= step else 0
-        b = previous[i]
-        c = previous[i - step] if i >= step else 0
-        predictor = (0, a, b, (a + b) // 2, paeth(a, b, c))[kind]
-        out[i] = (out[i] + predictor) & 0xFF
+        out[i] = (out[i] + predictor(kind, out, previous, i, step)) & 0xFF
     return bytes(out)
 
 
 def filtered(kind, row, previous, step):
-    out = bytearray(len(row))
-    for i in range(len(row)):
-        a = row[i - step] if i >= step else 0
-        b = previous[i]
-        c = previous[i - step] if i >= step else 0
-        predictor = (0, a, b, (a + b) // 2, paeth(a, b, c))[kind]
-        out[i] = (row[i] - predictor) & 0xFF
-    return bytes(out)
+    return bytes((row[i] - predictor(kind, row, previous, i, step)) & 0xFF for i in range(len(row)))
 
 
 def read(path):
