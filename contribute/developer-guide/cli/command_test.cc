@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "errors/error_matchers.h"
+
 namespace cli {
 namespace {
 
@@ -139,7 +141,7 @@ TEST(CommandRunTest, RequiredFlagsAreNamedInOrder) {
   root->flags().Add(TextFlag{.name = "alpha"}, &b).MarkRequired();
   root->flags().Add(TextFlag{.name = "mid"}, &c).MarkRequired();
   EXPECT_EQ(RunOver(*root, {"--mid="}).error.message(), "required flag(s) \"alpha\", \"zed\" not set");
-  EXPECT_FALSE(RunOver(*root, {"--mid=", "--alpha=", "--zed", ""}).error);
+  EXPECT_THAT(RunOver(*root, {"--mid=", "--alpha=", "--zed", ""}).error, errors::IsOk());
 }
 
 TEST(CommandRunTest, HiddenChildrenRunButAreNeverSuggested) {

@@ -14,7 +14,11 @@ using sys::testing::ScopedChdir;
 using sys::testing::ScopedEnv;
 using sys::testing::ScratchDir;
 
-// Which of the modes' marks a run left: "experiment", "charts", "both", "none".
+// The marks a run left, each followed by a blank where more may follow:
+// "sources " (the experiment's Go sources and test manifest), "category "
+// (the category's chart files), "experiment-charts" (the experiment's chart
+// files); an empty text when it left the experiment root and none of them,
+// "no experiment root" when not even that, or "error: " and the message.
 std::string ModeRun(std::string_view chartType, std::string_view generationType) {
   ScratchDir scratch;
   const std::string tool = scratch / "repo/contribute/developer-guide";
