@@ -1,10 +1,10 @@
 #include "gotemplate/lexer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "format/format.h"
-#include "format/quote.h"
 #include "format/rune_range.h"
 #include "format/utf8.h"
 
@@ -61,18 +61,7 @@ bool IsWordRune(char32_t r) {
   return format::InRanges(kWordRanges, r);
 }
 
-std::string DescribeRune(char32_t r) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string digits;
-  for (char32_t v = r; v != 0 || digits.size() < 4; v >>= 4) digits.insert(digits.begin(), kHex[v & 0xF]);
-  std::string out = "U+" + digits;
-  if (format::IsPrint(r)) {
-    out += " '";
-    format::utf8::AppendRune(&out, r);
-    out += "'";
-  }
-  return out;
-}
+std::string DescribeRune(char32_t r) { return format::Sprintf("%#U", static_cast<std::uint64_t>(r)); }
 
 std::string Token::Describe() const {
   if (type == TokenType::kEOF) return "EOF";

@@ -194,6 +194,8 @@ TEST(ParseTest, ErrorMessages) {
       {"{{abc!}}", "template: t:1: bad character U+0021 '!'"},
       {"{{a€}}", "template: t:1: bad character U+20AC '€'"},
       {"{{€}}", "template: t:1: unrecognized character in action: U+20AC '€'"},
+      {"{{\U0001F600}}", "template: t:1: unrecognized character in action: U+1F600 '\U0001F600'"},
+      {"{{\U000E0001}}", "template: t:1: unrecognized character in action: U+E0001"},  // not printable
       {"{{\x01""}}", "template: t:1: unrecognized character in action: U+0001"},
       {"{{#}}", "template: t:1: unexpected \"#\" in command"},
       {"{{x := 1}}", "template: t:1: function \"x\" not defined"},
