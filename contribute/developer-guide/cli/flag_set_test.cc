@@ -146,6 +146,23 @@ TEST(FlagSetTest, GivenMarksFlagsOnTheLineEvenWhenEmpty) {
   EXPECT_FALSE(f.flags.Find("type")->given());
 }
 
+// A clash is a mistake in the program's own tree: it stops the process.
+TEST(FlagSetDeathTest, ASecondFlagOfOneNameOrLetterEndsTheProcess) {
+  std::string text;
+  bool on = false;
+  EXPECT_DEATH(Fixture().flags.Add(TextFlag{.name = "file", .letter = 'x'}, &text),
+               "^cli: flag --file clashes with the flag -f, --file defined before it\n");
+  EXPECT_DEATH(Fixture().flags.Add(Switch{.name = "force", .letter = 'f'}, &on),
+               "^cli: flag --force clashes with the flag -f, --file defined before it\n");
+  EXPECT_DEATH(Fixture().flags.Add(Switch{.name = "long-only"}, &on),
+               "^cli: flag --long-only clashes with the flag --long-only defined before it\n");
+  // Flags without a letter do not share one.
+  Fixture f;
+  f.flags.Add(TextFlag{.name = "other"}, &text);
+  EXPECT_EQ(f.flags.Find("other")->letter(), 0);
+  EXPECT_EQ(f.flags.Find("long-only")->letter(), 0);
+}
+
 TEST(FlagSetTest, SortsByLongName) {
   Fixture f;
   std::vector<std::string> names;
