@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <string>
 
 #include "errors/error_matchers.h"
 #include "sys/test_support.h"
@@ -51,12 +56,39 @@ TEST(GetConfig, ReadFailuresKeepThePathAsWritten) {
   }
 }
 
-TEST(GetConfig, AnUnreadableFileIsAReadFailure) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
-  ScratchDir dir;
-  WriteFileOrDie(dir / "secret.yaml", "name: x\n", 0000);
+// getConfig's message for `path`, read by a process that file modes stop:
+// this one, or under root a child that has become "nobody".
+std::string MessageUnprivileged(const std::string& path) {
   types::Experiment experimentDetails;
-  EXPECT_EQ(getConfig(experimentDetails, dir / "secret.yaml").message(),
+  if (::geteuid() != 0) return getConfig(experimentDetails, path).message();
+  const struct passwd* nobody = ::getpwnam("nobody");
+  int fds[2];
+  if (nobody == nullptr || ::pipe(fds) != 0) return "<no unprivileged user>";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(fds[0]);
+    if (::setgroups(0, nullptr) != 0 || ::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0) ::_exit(2);
+    const std::string message = getConfig(experimentDetails, path).message();
+    const bool written = ::write(fds[1], message.data(), message.size()) == static_cast<ssize_t>(message.size());
+    ::_exit(written ? 0 : 3);
+  }
+  ::close(fds[1]);
+  std::string message;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) message.append(buffer, static_cast<std::size_t>(n));
+  ::close(fds[0]);
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    return "<the unprivileged reader failed>";
+  }
+  return message;
+}
+
+TEST(GetConfig, AnUnreadableFileIsAReadFailure) {
+  ScratchDir dir;
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);  // the file itself is what stops the reader
+  WriteFileOrDie(dir / "secret.yaml", "name: x\n", 0000);
+  EXPECT_EQ(MessageUnprivileged(dir / "secret.yaml"),
             "Unable to read the yaml file, err: open " + (dir / "secret.yaml") + ": permission denied");
 }
 
