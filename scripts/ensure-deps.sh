@@ -17,6 +17,7 @@ need_cmd go golang-go
 need_cmd gofmt golang-go
 need_file /usr/include/yaml.h libyaml-dev
 need_file /usr/include/gtest/gtest.h libgtest-dev
+need_file /usr/include/gmock/gmock.h libgmock-dev
 need_file /usr/include/benchmark/benchmark.h libbenchmark-dev
 # The tests read YAML with Debian's interpreter, which python3-yaml serves.
 /usr/bin/python3 -c 'import yaml' 2>/dev/null || missing+=(python3-yaml)

@@ -75,6 +75,7 @@ TEST(CliEndToEndTest, TheProgramWritesWhatTheTreeWrites) {
       {{"generate", "chart", "--help=maybe"}, 2},
       {{"generate", "chart", "-f", "attribute.yaml", "surplus"}, 2},
       {{"help", "experiments"}, 2},
+      {{"generate", "-t", "chart", "-h=1", "chart"}, 2},
   };
   e2e::ScratchRepo repo;
   for (const auto& [words, status] : lines) {
@@ -109,6 +110,18 @@ TEST(CliEndToEndTest, HelpOnStandardOutputErrorsOnStandardError) {
   EXPECT_EQ(missing.out, "");
   EXPECT_TRUE(missing.err.starts_with("Error: required flag(s) \"file\" not set\nUsage:\n")) << missing.err;
   EXPECT_TRUE(missing.err.ends_with("help for experiment\n\n")) << missing.err;
+}
+
+// The command word's first occurrence is taken out: here the value of -t.
+// What remains is "-t -h=1 chart": -t takes "-h=1", no help is asked for,
+// and the second "chart" is a surplus positional word.
+TEST(CliEndToEndTest, AFlagValueSpelledAsTheCommandWordIsTheOneTakenOut) {
+  e2e::ScratchRepo repo;
+  const e2e::ToolRun run = RunIn(repo, {"generate", "-t", "chart", "-h=1", "chart"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "");
+  EXPECT_TRUE(run.err.starts_with("Error: accepts at most 0 arg(s), received 1\nUsage:\n  quelm-sdk generate chart "))
+      << run.err;
 }
 
 // An empty path satisfies the required flag; reading it is the generator's

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "errors/error_matchers.h"
+
 namespace cli {
 namespace {
 
@@ -61,16 +63,37 @@ TEST(CommandRunTest, AKnownSwitchDoesNotCarryTheNextWordDuringResolution) {
   EXPECT_EQ(calls.lines, (std::vector<std::string>{"tool sub: x", "tool sub:"}));
 }
 
-TEST(CommandRunTest, CommandWordIsTakenOutAtItsOwnPlace) {
-  Calls calls;
-  std::string name;
-  auto root = MakeCommand({.use = "tool"});
-  Command& sub = root->Attach(MakeCommand({.use = "sub", .positional = PositionalRule::Any(), .handler = calls.Recorder()}));
-  sub.flags().Add(TextFlag{.name = "name", .letter = 'n'}, &name);
-  // The first "sub" is a flag's value; the second is the command word.
-  EXPECT_EQ(RunOver(*root, {"-n", "sub", "--name=x", "sub", "y"}).err, "");
-  EXPECT_EQ(name, "x");
-  EXPECT_EQ(calls.lines, std::vector<std::string>{"tool sub: y"});
+// The command word found is taken out at its first occurrence on the line,
+// even when that is an earlier flag's separate value.
+TEST(CommandRunTest, TheFirstWordOfTheCommandsTextIsTakenOut) {
+  struct Case {
+    std::vector<std::string> words;
+    std::string name;  // the value of --name afterwards
+    std::string ran;   // the handler's line
+  };
+  const std::vector<Case> cases = {
+      {{"-n", "sub", "--name=x", "sub", "y"}, "--name=x", "tool sub: sub y"},
+      {{"--name", "sub", "sub"}, "sub", "tool sub:"},
+      {{"-n", "other", "sub", "y"}, "other", "tool sub: y"},
+      {{"sub", "-n", "sub"}, "sub", "tool sub:"},
+      {{"-n", "leaf", "sub", "leaf", "z"}, "leaf", "tool sub leaf: z"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.words));
+    Calls calls;
+    std::string name;
+    auto root = MakeCommand({.use = "tool"});
+    Command& sub =
+        root->Attach(MakeCommand({.use = "sub", .positional = PositionalRule::Any(), .handler = calls.Recorder()}));
+    sub.flags().Add(TextFlag{.name = "name", .letter = 'n'}, &name);
+    Command& leaf =
+        sub.Attach(MakeCommand({.use = "leaf", .positional = PositionalRule::Any(), .handler = calls.Recorder()}));
+    leaf.flags().Add(TextFlag{.name = "name", .letter = 'n'}, &name);
+    const Output output = RunOver(*root, c.words);
+    EXPECT_EQ(output.err, "");
+    EXPECT_EQ(name, c.name);
+    EXPECT_EQ(calls.lines, std::vector<std::string>{c.ran});
+  }
 }
 
 TEST(CommandRunTest, RootTakingAnyWordsGetsThemAsPositional) {

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 #include "format/format.h"
@@ -146,11 +148,28 @@ errors::Error Flag::Set(std::string_view value) {
   return {};
 }
 
+// An error value would burden every caller with a failure that no input can
+// cause, and a debug-only assert would let a release build show one of the
+// two flags silently.
+void FlagSet::RefuseTaken(std::string_view name, char letter) const {
+  const Flag* taken = Find(name);
+  if (taken == nullptr) taken = FindLetter(letter);
+  if (taken == nullptr) return;
+  const std::string line = format::Sprintf("cli: flag --%s clashes with the flag %s defined before it\n", name,
+                                           DisplayName(*taken));
+  static_cast<void>(std::fwrite(line.data(), 1, line.size(), stderr));
+  std::abort();
+}
+
 Flag& FlagSet::Add(const TextFlag& definition, std::string* target) {
+  RefuseTaken(definition.name, definition.letter);
   return flags_.emplace_back(definition, target);
 }
 
-Flag& FlagSet::Add(const Switch& definition, bool* target) { return flags_.emplace_back(definition, target); }
+Flag& FlagSet::Add(const Switch& definition, bool* target) {
+  RefuseTaken(definition.name, definition.letter);
+  return flags_.emplace_back(definition, target);
+}
 
 Flag* FlagSet::Find(std::string_view name) {
   return const_cast<Flag*>(static_cast<const FlagSet*>(this)->Find(name));

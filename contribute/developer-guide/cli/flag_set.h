@@ -69,7 +69,10 @@ class Flag {
 
 class FlagSet {
  public:
-  // The long name and the letter must be new to this set. The returned
+  // The long name and the letter must be new to this set. A second flag of
+  // either is a mistake in the program's own command tree, not in any input,
+  // so it ends the process at once (std::abort) with a line on standard
+  // error naming both flags, on the first run of any build. The returned
   // reference stays valid for the set's lifetime.
   Flag& Add(const TextFlag& definition, std::string* target);
   Flag& Add(const Switch& definition, bool* target);
@@ -89,6 +92,8 @@ class FlagSet {
   errors::Error Parse(std::span<const std::string> words, std::vector<std::string>* positional);
 
  private:
+  void RefuseTaken(std::string_view name, char letter) const;
+
   std::deque<Flag> flags_;  // a deque keeps references to flags stable
 };
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "errors/error_matchers.h"
+
 namespace cli {
 namespace {
 
@@ -28,6 +30,7 @@ struct Case {
   std::string error;  // empty: parsing succeeds
   std::string file = "";
   std::string type = "all";
+  std::string long_only = "";
   bool help = false;
   bool verbose = true;
   std::vector<std::string> positional = {};
@@ -63,7 +66,7 @@ TEST(FlagSetTest, ParsesEveryForm) {
       {.words = {"-f", ""}, .error = "", .file = ""},
       // One letter and "=" with nothing after it: the "=" is the value.
       {.words = {"-f="}, .error = "", .file = "="},
-      {.words = {"--long-only", "v"}, .error = "", .type = "all"},
+      {.words = {"--long-only", "v"}, .error = "", .long_only = "v"},
       // Groups: switches take nothing, a value flag takes the rest.
       {.words = {"-hv=false"}, .error = "", .help = true, .verbose = false},
       {.words = {"-hfa.yaml"}, .error = "", .file = "a.yaml", .help = true},
@@ -87,10 +90,10 @@ TEST(FlagSetTest, ParsesEveryForm) {
     SCOPED_TRACE(Join(c.words));
     Fixture f;
     std::vector<std::string> positional;
-    const errors::Error error = f.flags.Parse(c.words, &positional);
-    EXPECT_EQ(error.message(), "");
+    EXPECT_THAT(f.flags.Parse(c.words, &positional), errors::IsOk());
     EXPECT_EQ(f.file, c.file);
     EXPECT_EQ(f.type, c.type);
+    EXPECT_EQ(f.long_only, c.long_only);
     EXPECT_EQ(f.help, c.help);
     EXPECT_EQ(f.verbose, c.verbose);
     EXPECT_EQ(positional, c.positional);
@@ -137,10 +140,27 @@ TEST(FlagSetTest, AnErrorStopsParsingWhereItStands) {
 TEST(FlagSetTest, GivenMarksFlagsOnTheLineEvenWhenEmpty) {
   Fixture f;
   std::vector<std::string> positional;
-  ASSERT_FALSE(f.flags.Parse({{"--file=", "--help=false"}}, &positional));
+  ASSERT_THAT(f.flags.Parse({{"--file=", "--help=false"}}, &positional), errors::IsOk());
   EXPECT_TRUE(f.flags.Find("file")->given());
   EXPECT_TRUE(f.flags.Find("help")->given());
   EXPECT_FALSE(f.flags.Find("type")->given());
+}
+
+// A clash is a mistake in the program's own tree: it stops the process.
+TEST(FlagSetDeathTest, ASecondFlagOfOneNameOrLetterEndsTheProcess) {
+  std::string text;
+  bool on = false;
+  EXPECT_DEATH(Fixture().flags.Add(TextFlag{.name = "file", .letter = 'x'}, &text),
+               "^cli: flag --file clashes with the flag -f, --file defined before it\n");
+  EXPECT_DEATH(Fixture().flags.Add(Switch{.name = "force", .letter = 'f'}, &on),
+               "^cli: flag --force clashes with the flag -f, --file defined before it\n");
+  EXPECT_DEATH(Fixture().flags.Add(Switch{.name = "long-only"}, &on),
+               "^cli: flag --long-only clashes with the flag --long-only defined before it\n");
+  // Flags without a letter do not share one.
+  Fixture f;
+  f.flags.Add(TextFlag{.name = "other"}, &text);
+  EXPECT_EQ(f.flags.Find("other")->letter(), 0);
+  EXPECT_EQ(f.flags.Find("long-only")->letter(), 0);
 }
 
 TEST(FlagSetTest, SortsByLongName) {

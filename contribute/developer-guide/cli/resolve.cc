@@ -1,5 +1,6 @@
 #include "cli/resolve.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string_view>
@@ -67,7 +68,9 @@ errors::Error Resolve(Command& root, std::span<const std::string> words, Resolut
     if (child == nullptr) {
       return RejectsUnknownWords(command) ? UnknownCommand(command, *word) : errors::Error();
     }
-    resolution->words.erase(word);
+    // The first word of that text goes, even when it stood earlier on the
+    // line as a flag's separate value.
+    resolution->words.erase(std::find(resolution->words.begin(), word + 1, *word));
     resolution->command = child;
   }
 }

@@ -18,8 +18,9 @@ struct Resolution {
 };
 
 // Descends from `root`: at each level the first word that is neither a flag
-// word nor the separate value of one must name a child exactly; it is taken
-// out and the search goes on one level down. It stops when no such word is
+// word nor the separate value of one must name a child exactly; the first
+// word of the same text (which may be an earlier flag's value) is taken out
+// and the search goes on one level down. It stops when no such word is
 // left, at "--", or at a word naming no child. A word of two dashes and a
 // name, or of a dash and a letter, without "=" carries the next word as its
 // value unless it names a switch of the command searched.

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "format/hex.h"
+
 namespace format {
 namespace {
 
@@ -173,7 +175,7 @@ void AppendHex(std::string* out, double v, char fmt, int precision) {
     mant <<= 60 - shift;
     if ((mant & (kLead << 1)) != 0) mant >>= 1, ++exp;  // carried into a new leading digit
   }
-  const char* hex = fmt == 'X' ? "0123456789ABCDEF" : "0123456789abcdef";
+  const char* hex = Digits(fmt == 'X');
   if (b.negative) out->push_back('-');
   out->append({'0', fmt, static_cast<char>('0' + ((mant >> 60) & 1))});
   mant <<= 4;

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "format/format.h"
+#include "format/hex.h"
 #include "format/quote.h"
 #include "format/utf8.h"
 
@@ -81,7 +82,7 @@ void Formatter::PadFrom(std::size_t start) {
 }
 
 void Formatter::HexText(std::string_view s, bool upper) {
-  const char* digits = upper ? "0123456789ABCDEFX" : "0123456789abcdefx";
+  const char* digits = Digits(upper);
   std::size_t length = s.size();
   if (flags.precision_present && static_cast<std::size_t>(flags.precision) < length) length = flags.precision;
   if (length == 0) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "format/formatter.h"
+#include "format/hex.h"
 #include "format/quote.h"
 #include "format/utf8.h"
 
@@ -31,7 +32,7 @@ std::size_t WriteDigits(char* buf, std::size_t end, std::uint64_t u, const char*
 void Formatter::Integer(std::uint64_t u, int base, bool is_signed, char32_t verb, bool upper) {
   const bool negative = is_signed && static_cast<std::int64_t>(u) < 0;
   if (negative) u = -u;
-  const char* digits = upper ? "0123456789ABCDEFX" : "0123456789abcdefx";
+  const char* digits = Digits(upper);
 
   // Leading zeros come from a precision (%.3d) or from '0' with a width
   // (%03d); with both, the precision wins and the padding is blank.
@@ -111,7 +112,7 @@ void Formatter::Unicode(std::uint64_t u) {
   while (hex_digits < 16 && (u >> (4 * hex_digits)) != 0) ++hex_digits;
   const int precision = flags.precision_present && flags.precision > 4 ? flags.precision : 4;
   if (precision > hex_digits) out_->append(static_cast<std::size_t>(precision - hex_digits), '0');
-  for (int shift = 4 * (hex_digits - 1); shift >= 0; shift -= 4) out_->push_back("0123456789ABCDEF"[(u >> shift) & 0xF]);
+  AppendHexDigits(out_, u, hex_digits, true);
   if (flags.sharp && u <= utf8::kMaxRune && IsPrint(static_cast<char32_t>(u))) {
     out_->append(" '");
     utf8::AppendRune(out_, static_cast<char32_t>(u));

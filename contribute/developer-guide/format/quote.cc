@@ -1,29 +1,20 @@
 #include "format/quote.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <iterator>
 
 #include "format/format.h"
+#include "format/hex.h"
+#include "format/rune_range.h"
 #include "format/utf8.h"
 
 namespace format {
 namespace {
 
-struct RuneRange {
-  char32_t first;
-  char32_t last;
-};
-
 constexpr RuneRange kPrintable[] = {
 #include "format/print_table.inc"
 };
 
-constexpr char kLowerHex[] = "0123456789abcdef";
-
-void AppendHex(std::string* out, char32_t r, int digits) {
-  for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) out->push_back(kLowerHex[(r >> shift) & 0xF]);
-}
+void AppendHex(std::string* out, char32_t r, int digits) { AppendHexDigits(out, r, digits, false); }
 
 void AppendEscapedRune(std::string* out, char32_t r, char quote, bool ascii_only) {
   if (r == static_cast<char32_t>(quote) || r == '\\') {
@@ -60,9 +51,7 @@ void AppendEscapedRune(std::string* out, char32_t r, char quote, bool ascii_only
 
 bool IsPrint(char32_t r) {
   if (r < 0x80) return r >= 0x20 && r < 0x7F;
-  auto it = std::upper_bound(std::begin(kPrintable), std::end(kPrintable), r,
-                             [](char32_t value, const RuneRange& range) { return value < range.first; });
-  return it != std::begin(kPrintable) && r <= std::prev(it)->last;
+  return InRanges(kPrintable, r);
 }
 
 void AppendQuote(std::string* out, std::string_view s, bool ascii_only) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "errors/error_matchers.h"
 #include "sys/test_support.h"
 
 namespace generate_experiment {
@@ -14,7 +17,7 @@ TEST(GetConfig, FillsTheRecordFromTheFile) {
   ScratchDir dir;
   WriteFileOrDie(dir / "attribute.yaml", "name: pod-delete\ncategory: generic\nkeywords: [pods]\n");
   types::Experiment experimentDetails;
-  ASSERT_FALSE(getConfig(experimentDetails, dir / "attribute.yaml"));
+  ASSERT_THAT(getConfig(experimentDetails, dir / "attribute.yaml"), errors::IsOk());
   EXPECT_TRUE(experimentDetails == (types::Experiment{.Name = "pod-delete", .Category = "generic", .Keywords = {"pods"}}));
 }
 
@@ -23,7 +26,7 @@ TEST(GetConfig, ResolvesARelativePathAgainstTheWorkingDirectory) {
   WriteFileOrDie(dir / "sub/attribute.yaml", "name: relative\n");
   sys::testing::ScopedChdir chdir(dir.path());
   types::Experiment experimentDetails;
-  ASSERT_FALSE(getConfig(experimentDetails, "./sub/../sub/attribute.yaml"));
+  ASSERT_THAT(getConfig(experimentDetails, "./sub/../sub/attribute.yaml"), errors::IsOk());
   EXPECT_EQ(experimentDetails.Name, "relative");
 }
 
@@ -81,7 +84,7 @@ TEST(GetConfig, EmptyFileIsNoError) {
   ScratchDir dir;
   WriteFileOrDie(dir / "attribute.yaml", "");
   types::Experiment experimentDetails;
-  EXPECT_FALSE(getConfig(experimentDetails, dir / "attribute.yaml"));
+  EXPECT_THAT(getConfig(experimentDetails, dir / "attribute.yaml"), errors::IsOk());
   EXPECT_TRUE(experimentDetails == types::Experiment{});
 }
 

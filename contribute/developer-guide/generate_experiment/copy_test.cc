@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "errors/error_matchers.h"
 #include "sys/test_support.h"
 
 namespace generate_experiment {
@@ -14,7 +15,7 @@ using sys::testing::ScratchDir;
 TEST(CopyTest, CopiesWithTheSystemCp) {
   ScratchDir scratch;
   sys::testing::WriteFileOrDie(scratch / "src icon.png", std::string("\x89PNG\0data", 9));
-  EXPECT_EQ(generate_experiment::copy(scratch / "src icon.png", scratch / "a 'b' *.png").message(), "");
+  EXPECT_THAT(generate_experiment::copy(scratch / "src icon.png", scratch / "a 'b' *.png"), errors::IsOk());
   EXPECT_EQ(ReadFileOrMissing(scratch / "a 'b' *.png"), std::string("\x89PNG\0data", 9));
 }
 

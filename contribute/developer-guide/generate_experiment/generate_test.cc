@@ -14,9 +14,12 @@ using sys::testing::ScopedChdir;
 using sys::testing::ScopedEnv;
 using sys::testing::ScratchDir;
 
-// Which of the modes' marks a run left: "sources ", "category ",
-// "experiment-charts", or the error. With `demoInOther`, experiments/other/demo
-// is there beforehand.
+// The marks a run left, each followed by a blank where more may follow:
+// "sources " (the experiment's Go sources and test manifest), "category "
+// (the category's chart files), "experiment-charts" (the experiment's chart
+// files); an empty text when it left the experiment root and none of them,
+// "no experiment root" when not even that, or "error: " and the message.
+// With `demoInOther`, experiments/other/demo is there beforehand.
 std::string ModeRun(std::string_view chartType, std::string_view generationType,
                     std::string_view attributes = "name: demo\ncategory: lab\n", bool demoInOther = false) {
   ScratchDir scratch;

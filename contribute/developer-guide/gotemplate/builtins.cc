@@ -16,32 +16,41 @@ using format::Value;
 using Kind = Value::Kind;
 
 struct Entry {
+  Builtin function;
   std::string_view name;
   Signature signature;
 };
 
-// In the order of the Builtin enumerators.
-constexpr std::array<Entry, 19> kBuiltins = {{
-    {"and", {1, true, false}},
-    {"or", {1, true, false}},
-    {"not", {1, false, false}},
-    {"len", {1, false, false}},
-    {"index", {1, true, false}},
-    {"slice", {1, true, false}},
-    {"print", {0, true, false}},
-    {"printf", {1, true, true}},
-    {"println", {0, true, false}},
-    {"html", {0, true, false}},
-    {"js", {0, true, false}},
-    {"urlquery", {0, true, false}},
-    {"eq", {1, true, false}},
-    {"ne", {2, false, false}},
-    {"lt", {2, false, false}},
-    {"le", {2, false, false}},
-    {"gt", {2, false, false}},
-    {"ge", {2, false, false}},
-    {"call", {1, true, false}},
+// Indexed by Builtin.
+constexpr std::array<Entry, static_cast<std::size_t>(Builtin::kCount)> kBuiltins = {{
+    {Builtin::kAnd, "and", {1, true, false}},
+    {Builtin::kOr, "or", {1, true, false}},
+    {Builtin::kNot, "not", {1, false, false}},
+    {Builtin::kLen, "len", {1, false, false}},
+    {Builtin::kIndex, "index", {1, true, false}},
+    {Builtin::kSlice, "slice", {1, true, false}},
+    {Builtin::kPrint, "print", {0, true, false}},
+    {Builtin::kPrintf, "printf", {1, true, true}},
+    {Builtin::kPrintln, "println", {0, true, false}},
+    {Builtin::kHtml, "html", {0, true, false}},
+    {Builtin::kJs, "js", {0, true, false}},
+    {Builtin::kUrlquery, "urlquery", {0, true, false}},
+    {Builtin::kEq, "eq", {1, true, false}},
+    {Builtin::kNe, "ne", {2, false, false}},
+    {Builtin::kLt, "lt", {2, false, false}},
+    {Builtin::kLe, "le", {2, false, false}},
+    {Builtin::kGt, "gt", {2, false, false}},
+    {Builtin::kGe, "ge", {2, false, false}},
+    {Builtin::kCall, "call", {1, true, false}},
 }};
+
+constexpr bool EveryEntryAtItsFunctionsIndex() {
+  for (std::size_t i = 0; i < kBuiltins.size(); ++i) {
+    if (kBuiltins[i].function != static_cast<Builtin>(i) || kBuiltins[i].name.empty()) return false;
+  }
+  return true;
+}
+static_assert(EveryEntryAtItsFunctionsIndex(), "kBuiltins lists every function once, in the order of Builtin");
 
 const Entry& EntryOf(Builtin f) { return kBuiltins[static_cast<std::size_t>(f)]; }
 
@@ -106,15 +115,9 @@ errors::Error CallFunction(const Value& fn) {
 
 }  // namespace
 
-// Every call looks its function up by name, so the search is kept short:
-// only names of the right length and first letter are compared.
 std::optional<Builtin> FindBuiltin(std::string_view name) {
-  if (name.empty()) return std::nullopt;
-  for (std::size_t i = 0; i < kBuiltins.size(); ++i) {
-    const std::string_view candidate = kBuiltins[i].name;
-    if (candidate.size() == name.size() && candidate[0] == name[0] && candidate == name) {
-      return static_cast<Builtin>(i);
-    }
+  for (const Entry& entry : kBuiltins) {
+    if (entry.name == name) return entry.function;
   }
   return std::nullopt;
 }

@@ -21,9 +21,11 @@ namespace gotemplate {
 enum class Builtin : std::uint8_t {
   kAnd, kOr, kNot, kLen, kIndex, kSlice, kPrint, kPrintf, kPrintln,
   kHtml, kJs, kUrlquery, kEq, kNe, kLt, kLe, kGt, kGe, kCall,
+  kCount,  // not a function: how many there are
 };
 
-// The built-in named `name`, if there is one.
+// The built-in named `name`, if there is one. The parser resolves each
+// function name once, so execution never searches by name.
 std::optional<Builtin> FindBuiltin(std::string_view name);
 std::string_view NameOf(Builtin f);
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "errors/error_matchers.h"
 #include "gotemplate/builtins.h"
 #include "gotemplate/golden_case_test_util.h"
 
@@ -190,11 +191,11 @@ TEST(Builtins, AndOrCalledDirectly) {
   const format::Value zero(0), one(1), text("x");
   const format::Value operands[] = {one, zero, text};
   format::Value result;
-  ASSERT_TRUE(CallBuiltin(Builtin::kAnd, operands, &result).ok());
+  ASSERT_THAT(CallBuiltin(Builtin::kAnd, operands, &result), errors::IsOk());
   EXPECT_EQ(result.as_int(), 0);
-  ASSERT_TRUE(CallBuiltin(Builtin::kOr, operands, &result).ok());
+  ASSERT_THAT(CallBuiltin(Builtin::kOr, operands, &result), errors::IsOk());
   EXPECT_EQ(result.as_int(), 1);
-  ASSERT_TRUE(CallBuiltin(Builtin::kAnd, std::span(operands).subspan(2), &result).ok());
+  ASSERT_THAT(CallBuiltin(Builtin::kAnd, std::span(operands).subspan(2), &result), errors::IsOk());
   EXPECT_EQ(result.as_string(), "x");
 }
 

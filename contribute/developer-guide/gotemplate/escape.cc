@@ -1,12 +1,11 @@
 #include "gotemplate/escape.h"
 
+#include "format/hex.h"
 #include "format/quote.h"
 #include "format/utf8.h"
 
 namespace gotemplate {
 namespace {
-
-constexpr char kUpperHex[] = "0123456789ABCDEF";
 
 // The characters JavaScript escaping must touch: those that could end or
 // confuse a quoted literal or an enclosing HTML document.
@@ -22,7 +21,7 @@ void AppendUnicodeEscape(std::string* out, char32_t r) {
   out->append("\\u");
   int digits = 4;
   while (digits < 8 && (r >> (4 * digits)) != 0) ++digits;
-  for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) out->push_back(kUpperHex[(r >> shift) & 0xF]);
+  format::AppendHexDigits(out, r, digits, true);
 }
 
 void AppendJsSpecialAscii(std::string* out, unsigned char c) {
@@ -89,8 +88,7 @@ void AppendQueryEscaped(std::string* out, std::string_view s) {
       out->push_back('+');
     } else {
       out->push_back('%');
-      out->push_back(kUpperHex[c >> 4]);
-      out->push_back(kUpperHex[c & 0xF]);
+      format::AppendHexDigits(out, c, 2, true);
     }
   }
 }

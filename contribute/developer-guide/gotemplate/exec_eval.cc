@@ -143,9 +143,7 @@ Value Executor::EvalField(const std::string& name, Args args, const Value* final
 Value Executor::EvalFunction(const Value& dot, const IdentifierNode& ident, const Node& call, Args args,
                              const Value* final) {
   At(ident);
-  const std::optional<Builtin> f = FindBuiltin(ident.ident);
-  if (!f) Fail(format::Sprintf("%q is not a defined function", ident.ident));
-  return EvalCall(dot, *f, call, ident.ident, args, final);
+  return EvalCall(dot, ident.function, call, ident.name(), args, final);
 }
 
 Value Executor::EvalCall(const Value& dot, Builtin f, const Node& call, std::string_view name, Args args,

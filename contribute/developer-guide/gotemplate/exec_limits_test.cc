@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "errors/error_matchers.h"
 #include "gotemplate/limits.h"
 #include "gotemplate/sample_data.h"
 #include "gotemplate/template.h"
@@ -21,7 +22,7 @@ struct Outcome {
 Outcome Execute(std::string_view text, const ExecLimits& limits, std::string prefix = "") {
   Template t;
   errors::Error err = Template::Parse("t", text, &t);
-  EXPECT_TRUE(err.ok()) << err.message();
+  EXPECT_THAT(err, errors::IsOk());
   const sample::Experiment experiment = sample::Small();
   Outcome run{std::move(prefix), ""};
   run.error = t.Execute(sample::View(experiment), &run.out, limits).message();
@@ -107,7 +108,8 @@ TEST(ExecLimits, DefaultsSurviveTheDeepestRecursion) {
 
 TEST(Execute, OneTemplateRunsOnManyThreadsAtOnce) {
   Template t;
-  ASSERT_TRUE(Template::Parse("t", "{{range .Maintainers}}{{printf \"%s <%s>\" .Name .Email}};{{end}}", &t).ok());
+  ASSERT_THAT(Template::Parse("t", "{{range .Maintainers}}{{printf \"%s <%s>\" .Name .Email}};{{end}}", &t),
+              errors::IsOk());
   const sample::Experiment experiment = sample::Small();
   std::vector<std::string> outs(8);
   std::vector<std::thread> threads;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "errors/error_matchers.h"
 #include "gotemplate/sample_data.h"
 #include "gotemplate/template.h"
 
@@ -19,7 +20,7 @@ void ExpectGolden(std::span<const GoldenCase> cases) {
       EXPECT_EQ(err.message(), c.error);
       continue;
     }
-    ASSERT_TRUE(err.ok()) << err.message();
+    ASSERT_THAT(err, errors::IsOk());
     std::string out;
     const format::Value data = c.data == Data::kSample ? sample::View(experiment) : format::Value();
     err = t.Execute(data, &out);

@@ -1,11 +1,11 @@
 #include "gotemplate/lexer.h"
 
 #include <algorithm>
-#include <iterator>
+#include <cstdint>
 #include <utility>
 
 #include "format/format.h"
-#include "format/quote.h"
+#include "format/rune_range.h"
 #include "format/utf8.h"
 
 namespace gotemplate {
@@ -18,12 +18,7 @@ constexpr std::string_view kRightComment = "*/";
 constexpr Pos kTrimMarkerLength = 2;  // "- " after "{{", " -" before "}}"
 constexpr char32_t kEndOfInput = 0xFFFFFFFF;
 
-struct RuneRange {
-  char32_t first;
-  char32_t last;
-};
-
-constexpr RuneRange kWordRanges[] = {
+constexpr format::RuneRange kWordRanges[] = {
 #include "gotemplate/word_table.inc"
 };
 
@@ -63,23 +58,10 @@ TokenType KeywordOrIdentifier(std::string_view word) {
 
 bool IsWordRune(char32_t r) {
   if (r < 0x80) return r == '_' || (r >= '0' && r <= '9') || ((r | 0x20) >= 'a' && (r | 0x20) <= 'z');
-  auto it = std::upper_bound(std::begin(kWordRanges), std::end(kWordRanges), r,
-                             [](char32_t value, const RuneRange& range) { return value < range.first; });
-  return it != std::begin(kWordRanges) && r <= std::prev(it)->last;
+  return format::InRanges(kWordRanges, r);
 }
 
-std::string DescribeRune(char32_t r) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string digits;
-  for (char32_t v = r; v != 0 || digits.size() < 4; v >>= 4) digits.insert(digits.begin(), kHex[v & 0xF]);
-  std::string out = "U+" + digits;
-  if (format::IsPrint(r)) {
-    out += " '";
-    format::utf8::AppendRune(&out, r);
-    out += "'";
-  }
-  return out;
-}
+std::string DescribeRune(char32_t r) { return format::Sprintf("%#U", static_cast<std::uint64_t>(r)); }
 
 std::string Token::Describe() const {
   if (type == TokenType::kEOF) return "EOF";

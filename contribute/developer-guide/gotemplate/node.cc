@@ -69,7 +69,7 @@ void ChainNode::WriteTo(std::string* out) const {
   WriteJoined(field, ".", "", out);
 }
 
-void IdentifierNode::WriteTo(std::string* out) const { out->append(ident); }
+void IdentifierNode::WriteTo(std::string* out) const { out->append(name()); }
 
 void DotNode::WriteTo(std::string* out) const { out->push_back('.'); }
 

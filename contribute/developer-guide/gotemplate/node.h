@@ -16,7 +16,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "gotemplate/builtins.h"
 
 namespace gotemplate {
 
@@ -123,11 +126,12 @@ struct ChainNode final : Node {
   std::vector<std::string> field;  // without the dots
 };
 
-// A function name; the parser accepts only the built-ins.
+// A function name, resolved when parsed: only the built-ins have one.
 struct IdentifierNode final : Node {
-  IdentifierNode(Pos pos, std::string ident) : Node(NodeKind::kIdentifier, pos), ident(std::move(ident)) {}
+  IdentifierNode(Pos pos, Builtin function) : Node(NodeKind::kIdentifier, pos), function(function) {}
   void WriteTo(std::string* out) const override;
-  std::string ident;
+  std::string_view name() const { return NameOf(function); }
+  Builtin function;
 };
 
 struct DotNode final : Node {

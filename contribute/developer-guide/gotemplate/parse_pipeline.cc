@@ -149,9 +149,11 @@ NodePtr Parser::Operand() {
 NodePtr Parser::Term() {
   Token token = NextNonSpace();
   switch (token.type) {
-    case TokenType::kIdentifier:
-      if (!FindBuiltin(token.value)) Fail("function " + format::Quote(token.value) + " not defined");
-      return std::make_unique<IdentifierNode>(token.pos, std::string(token.value));
+    case TokenType::kIdentifier: {
+      const std::optional<Builtin> function = FindBuiltin(token.value);
+      if (!function) Fail("function " + format::Quote(token.value) + " not defined");
+      return std::make_unique<IdentifierNode>(token.pos, *function);
+    }
     case TokenType::kDot: return std::make_unique<DotNode>(token.pos);
     case TokenType::kNil: return std::make_unique<NilNode>(token.pos);
     case TokenType::kVariable: return UseVariable(token);

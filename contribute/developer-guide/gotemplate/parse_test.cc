@@ -9,16 +9,20 @@
 #include <utility>
 #include <vector>
 
+#include "errors/error_matchers.h"
+
 namespace gotemplate {
 namespace {
 
 // Expected texts, messages and positions below are those of Go's own
 // text/template on the same input.
 
-std::string ParseError(std::string_view text) {
+errors::Error ParseAlone(std::string_view text) {
   TreeSet set;
-  return Parse("t", text, &set).message();
+  return Parse("t", text, &set);
 }
+
+std::string ParseError(std::string_view text) { return ParseAlone(text).message(); }
 
 std::string TopLevel(std::string_view text) {
   TreeSet set;
@@ -128,7 +132,7 @@ TEST(ParseTest, NodePositions) {
   };
   for (const Case& c : kCases) {
     TreeSet set;
-    ASSERT_TRUE(Parse("t", c.text, &set).ok()) << c.text;
+    ASSERT_THAT(Parse("t", c.text, &set), errors::IsOk()) << c.text;
     std::string nodes;
     Walk(set.Find("t"), &nodes);
     EXPECT_EQ(nodes, c.nodes) << c.text;
@@ -190,6 +194,8 @@ TEST(ParseTest, ErrorMessages) {
       {"{{abc!}}", "template: t:1: bad character U+0021 '!'"},
       {"{{a€}}", "template: t:1: bad character U+20AC '€'"},
       {"{{€}}", "template: t:1: unrecognized character in action: U+20AC '€'"},
+      {"{{\U0001F600}}", "template: t:1: unrecognized character in action: U+1F600 '\U0001F600'"},
+      {"{{\U000E0001}}", "template: t:1: unrecognized character in action: U+E0001"},  // not printable
       {"{{\x01""}}", "template: t:1: unrecognized character in action: U+0001"},
       {"{{#}}", "template: t:1: unexpected \"#\" in command"},
       {"{{x := 1}}", "template: t:1: function \"x\" not defined"},
@@ -277,7 +283,7 @@ TEST(ParseTest, NumberForms) {
   };
   for (const Case& c : kCases) {
     TreeSet set;
-    ASSERT_TRUE(Parse("t", "{{" + std::string(c.text) + "}}", &set).ok()) << c.text;
+    ASSERT_THAT(Parse("t", "{{" + std::string(c.text) + "}}", &set), errors::IsOk()) << c.text;
     const Node* node = FirstOperand(set);
     ASSERT_EQ(node->kind, NodeKind::kNumber) << c.text;
     const auto& n = static_cast<const NumberNode&>(*node);
@@ -314,7 +320,7 @@ TEST(ParseTest, StringConstants) {
   };
   for (const Case& c : kCases) {
     TreeSet set;
-    ASSERT_TRUE(Parse("t", "{{" + std::string(c.text) + "}}", &set).ok()) << c.text;
+    ASSERT_THAT(Parse("t", "{{" + std::string(c.text) + "}}", &set), errors::IsOk()) << c.text;
     const auto& node = static_cast<const StringNode&>(*FirstOperand(set));
     EXPECT_EQ(node.quoted, c.text);
     EXPECT_EQ(node.text, c.value) << c.text;
@@ -340,7 +346,7 @@ TEST(ParseTest, DefinitionsAndBlocks) {
   };
   for (const Case& c : kCases) {
     TreeSet set;
-    ASSERT_TRUE(Parse("t", c.text, &set).ok()) << c.text;
+    ASSERT_THAT(Parse("t", c.text, &set), errors::IsOk()) << c.text;
     std::vector<std::string_view> names;
     for (const auto& [name, body] : c.templates) {
       names.push_back(name);
@@ -355,7 +361,7 @@ TEST(ParseTest, VariableScopeEndsWithItsControlStructure) {
   EXPECT_EQ(ParseError("{{if 1}}{{$y := 2}}{{end}}{{$y}}"), "template: t:1: undefined variable \"$y\"");
   EXPECT_EQ(ParseError("{{range $i, $e := .}}{{end}}{{$e}}"), "template: t:1: undefined variable \"$e\"");
   EXPECT_EQ(ParseError("{{block \"b\" .}}{{$x}}{{end}}"), "template: t:1: undefined variable \"$x\"");
-  EXPECT_EQ(ParseError("{{$x := 1}}{{if 1}}{{$x = 2}}{{$x}}{{end}}{{$x}}"), "");
+  EXPECT_THAT(ParseAlone("{{$x := 1}}{{if 1}}{{$x = 2}}{{$x}}{{end}}{{$x}}"), errors::IsOk());
 }
 
 // else-with chains as the language has them since Go 1.23.
@@ -386,7 +392,7 @@ TEST(ParseTest, NestingIsBounded) {
     return text;
   };
   for (auto make : {+parens, +ifs, +else_ifs, +blocks}) {
-    EXPECT_EQ(ParseError(make(500)), "");
+    EXPECT_THAT(ParseAlone(make(500)), errors::IsOk());
     EXPECT_EQ(ParseError(make(501)), "template: t:1: max expression depth exceeded");
     EXPECT_EQ(ParseError(make(100000)), "template: t:1: max expression depth exceeded");
   }
@@ -402,7 +408,7 @@ TEST(ParseTest, ErrorLineIsWhereParsingStopped) {
 
 TEST(TreeSetTest, LocationIsLineAndByteColumn) {
   TreeSet set;
-  ASSERT_TRUE(Parse("t", "ab\n\xc3\xa9{{.X}}\n{{.Y}}", &set).ok());
+  ASSERT_THAT(Parse("t", "ab\n\xc3\xa9{{.X}}\n{{.Y}}", &set), errors::IsOk());
   EXPECT_EQ(set.Location(0), "t:1:0");
   EXPECT_EQ(set.Location(2), "t:1:2");
   EXPECT_EQ(set.Location(3), "t:2:0");

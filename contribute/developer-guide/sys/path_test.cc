@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "errors/error_matchers.h"
 #include "sys/test_support.h"
 
 namespace sys {
@@ -80,7 +81,7 @@ TEST(MakeDirectoryTest, MakesOneLevelWithMode0755LessTheUmask) {
   const mode_t old_mask = ::umask(027);
   const errors::Error made = MakeDirectory(scratch / "d");
   ::umask(old_mask);
-  ASSERT_TRUE(made.ok()) << made.message();
+  ASSERT_THAT(made, errors::IsOk());
   struct stat st;
   ASSERT_EQ(::stat((scratch / "d").c_str(), &st), 0);
   EXPECT_TRUE(S_ISDIR(st.st_mode));

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "errors/error_matchers.h"
 #include "sys/test_support.h"
 
 namespace sys {
@@ -85,31 +86,30 @@ class RunProgramTest : public ::testing::Test {
  protected:
   // Runs the script `body`, installed as "prog" on a PATH of its own (the
   // script itself sees the system's tools).
-  std::string Run(std::string_view body, const std::vector<std::string>& args = {}) {
+  errors::Error Run(std::string_view body, const std::vector<std::string>& args = {}) {
     WriteScriptOrDie(scratch_ / "bin/prog", "PATH=/usr/bin:/bin\n" + std::string(body));
     ScopedEnv path("PATH", (scratch_ / "bin").c_str());
-    const errors::Error err = RunProgram("prog", args, &output_);
-    return err.message();
+    return RunProgram("prog", args, &output_);
   }
   ScratchDir scratch_;
   CapturedOutput output_;
 };
 
 TEST_F(RunProgramTest, CapturesBothStreamsAndPassesArgumentsWhole) {
-  EXPECT_EQ(Run("printf '%s|' \"$0\" \"$@\"; printf 'to err' >&2", {"a b", "", "*", "$HOME"}), "");
+  EXPECT_THAT(Run("printf '%s|' \"$0\" \"$@\"; printf 'to err' >&2", {"a b", "", "*", "$HOME"}), errors::IsOk());
   EXPECT_EQ(output_.out, scratch_ / "bin/prog" + "|a b||*|$HOME|");
   EXPECT_EQ(output_.err, "to err");
 }
 
 TEST_F(RunProgramTest, StandardInputIsTheNullDevice) {
-  EXPECT_EQ(Run("readlink /proc/self/fd/0; cat"), "");
+  EXPECT_THAT(Run("readlink /proc/self/fd/0; cat"), errors::IsOk());
   EXPECT_EQ(output_.out, "/dev/null\n");
 }
 
 TEST_F(RunProgramTest, InheritsEnvironmentAndWorkingDirectory) {
   ScopedEnv marker("QUELM_MARKER", "here");
   ScopedChdir in(scratch_.path());
-  EXPECT_EQ(Run("echo \"$QUELM_MARKER\"; pwd -P"), "");
+  EXPECT_THAT(Run("echo \"$QUELM_MARKER\"; pwd -P"), errors::IsOk());
   char* real = ::realpath(scratch_.path().c_str(), nullptr);
   EXPECT_EQ(output_.out, "here\n" + std::string(real) + "\n");
   std::free(real);
@@ -117,7 +117,7 @@ TEST_F(RunProgramTest, InheritsEnvironmentAndWorkingDirectory) {
 
 TEST_F(RunProgramTest, FullPipesDoNotBlock) {
   // Far beyond a pipe's buffer on both streams, the larger one second.
-  EXPECT_EQ(Run("head -c 300000 /dev/zero >&2; head -c 1000000 /dev/zero; exit 4"), "exit status 4");
+  EXPECT_EQ(Run("head -c 300000 /dev/zero >&2; head -c 1000000 /dev/zero; exit 4").message(), "exit status 4");
   EXPECT_EQ(output_.err.size(), 300000u);
   EXPECT_EQ(output_.out.size(), 1000000u);
 }
@@ -135,7 +135,7 @@ TEST_F(RunProgramTest, OutcomesOtherThanSuccess) {
       {"kill -INT $$", "signal: interrupt"},
       {"kill -USR1 $$", "signal: user defined signal 1"},
   };
-  for (const auto& c : cases) EXPECT_EQ(Run(c.body), c.want) << c.body;
+  for (const auto& c : cases) EXPECT_EQ(Run(c.body).message(), c.want) << c.body;
 }
 
 TEST_F(RunProgramTest, IgnoredChildSignalDoesNotHideTheOutcome) {
@@ -146,7 +146,7 @@ TEST_F(RunProgramTest, IgnoredChildSignalDoesNotHideTheOutcome) {
     struct sigaction ignore {}, before;
     ignore.sa_handler = SIG_IGN;
     ASSERT_EQ(::sigaction(SIGCHLD, &ignore, &before), 0);
-    const std::string got = Run(c.body);
+    const std::string got = Run(c.body).message();
     ::sigaction(SIGCHLD, &before, nullptr);
     EXPECT_EQ(got, c.want) << c.body;
   }

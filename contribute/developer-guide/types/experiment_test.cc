@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "errors/error_matchers.h"
 #include "format/format.h"
 #include "types/view.h"
 #include "yaml/decode.h"
@@ -18,12 +19,14 @@ using namespace std::string_literals;
 
 struct Decoded {
   Experiment experiment;
-  std::string error;
+  errors::Error outcome;
+  std::string error;  // the outcome's message
 };
 
 Decoded DecodeAttributes(std::string_view text) {
   Decoded decoded;
-  decoded.error = yaml::Decode(text, kExperimentSchema, &decoded.experiment).message();
+  decoded.outcome = yaml::Decode(text, kExperimentSchema, &decoded.experiment);
+  decoded.error = decoded.outcome.message();
   return decoded;
 }
 
@@ -38,7 +41,7 @@ struct Case {
 void ExpectRecords(const std::vector<Case>& cases) {
   for (const Case& c : cases) {
     const Decoded decoded = DecodeAttributes(c.text);
-    EXPECT_EQ(decoded.error, "") << c.rule;
+    EXPECT_THAT(decoded.outcome, errors::IsOk()) << c.rule;
     EXPECT_EQ(Show(decoded.experiment), Show(c.expected)) << c.rule;
     EXPECT_TRUE(decoded.experiment == c.expected) << c.rule;  // also tells "" from an absent item
   }
@@ -152,7 +155,7 @@ TEST(AttributeFile, Flag) {
   }
   for (std::string_view word : {"n", "N", "no", "No", "NO", "false", "False", "FALSE", "off", "Off", "OFF", "~", ""}) {
     const Decoded decoded = DecodeAttributes("auxiliaryappcheck: yes\nauxiliaryappcheck: "s.append(word));
-    EXPECT_EQ(decoded.error, "") << word;
+    EXPECT_THAT(decoded.outcome, errors::IsOk()) << word;
     EXPECT_FALSE(decoded.experiment.AuxiliaryAppCheck) << word;
   }
   ExpectMessages({
@@ -303,7 +306,7 @@ TEST(AttributeFile, SyntaxErrors) {
   });
   // Nothing of a document that does not parse is kept.
   const Decoded decoded = DecodeAttributes("name: n\ncategory: c\nkeywords: [a\n");
-  EXPECT_NE(decoded.error, "");
+  EXPECT_THAT(decoded.outcome, ::testing::Not(errors::IsOk()));
   EXPECT_TRUE(decoded.experiment == Experiment{});
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "errors/error_matchers.h"
 #include "yaml/schema.h"
 
 namespace yaml {
@@ -47,12 +48,14 @@ constexpr RecordSchema kDocSchema = Record<Doc>("test.Doc", kDocFields);
 
 struct Decoded {
   Doc doc;
-  std::string error{};
+  errors::Error outcome{};
+  std::string error{};  // the outcome's message
 };
 
 Decoded DecodeDoc(std::string_view text) {
   Decoded decoded;
-  decoded.error = Decode(text, kDocSchema, &decoded.doc).message();
+  decoded.outcome = Decode(text, kDocSchema, &decoded.doc);
+  decoded.error = decoded.outcome.message();
   return decoded;
 }
 
@@ -64,7 +67,7 @@ struct Case {
 void ExpectDecodes(const std::vector<Case>& cases) {
   for (const Case& c : cases) {
     const Decoded decoded = DecodeDoc(c.text);
-    EXPECT_EQ(decoded.error, "") << c.text;
+    EXPECT_THAT(decoded.outcome, errors::IsOk()) << c.text;
     EXPECT_TRUE(decoded.doc == c.doc) << c.text;
   }
 }
@@ -135,7 +138,7 @@ TEST(Decode, SelfContainingAnchorsAreRefusedWhenExpanded) {
       {"&r {text: a, nested: *r, other: *nowhere}\n", "yaml: unknown anchor 'nowhere' referenced"},
   });
   // Skipped, it is not expanded at all.
-  EXPECT_EQ(DecodeDoc("skipped: &s [*s]\n").error, "");
+  EXPECT_THAT(DecodeDoc("skipped: &s [*s]\n").outcome, errors::IsOk());
 }
 
 TEST(Decode, AnAliasInsideTheNodeItNamesSeesTheWholeNode) {
@@ -224,10 +227,10 @@ TEST(Decode, OnlyTheFirstDocumentCounts) {
 
 TEST(Decode, NullDecodesToTheEmptyValue) {
   Doc doc{.Text = "t", .Flag = true, .List = {"l"}, .Nested = {"n", {}}, .Items = {{}}};
-  ASSERT_FALSE(Decode("text: ~\nflag: null\nlist:\nnested: NULL\nitems: Null\n", kDocSchema, &doc));
+  ASSERT_THAT(Decode("text: ~\nflag: null\nlist:\nnested: NULL\nitems: Null\n", kDocSchema, &doc), errors::IsOk());
   EXPECT_TRUE(doc == Doc{});
   doc = Doc{.Text = "kept"};
-  ASSERT_FALSE(Decode("~", kDocSchema, &doc));
+  ASSERT_THAT(Decode("~", kDocSchema, &doc), errors::IsOk());
   EXPECT_TRUE(doc == Doc{});
 }
 
@@ -279,7 +282,7 @@ TEST(Decode, AliasExpansionIsBounded) {
   std::string shared = "x: &i {name: n, tags: [a, b]}\nitems: [";
   for (int i = 0; i < 5000; ++i) shared += i ? ", *i" : "*i";
   const Decoded decoded = DecodeDoc(shared + "]\n");
-  EXPECT_EQ(decoded.error, "");
+  EXPECT_THAT(decoded.outcome, errors::IsOk());
   EXPECT_EQ(decoded.doc.Items.size(), 5000u);
   // Expansion through lists of records.
   std::string items = "i: &i {name: n, tags: [a, b, c, d]}\nl: &l [*i, *i, *i, *i, *i, *i, *i, *i, *i, *i]\n";

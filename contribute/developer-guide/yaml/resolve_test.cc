@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "errors/error_matchers.h"
 #include "yaml/tags.h"
 
 namespace yaml {
@@ -67,9 +68,9 @@ TEST(Resolve, ExplicitCoreTagsAreChecked) {
 
 TEST(Resolve, BooleansCarryTheirValue) {
   Resolution resolution;
-  ASSERT_FALSE(Resolve("", "On", &resolution));
+  ASSERT_THAT(Resolve("", "On", &resolution), errors::IsOk());
   EXPECT_TRUE(resolution.flag);
-  ASSERT_FALSE(Resolve("", "NO", &resolution));
+  ASSERT_THAT(Resolve("", "NO", &resolution), errors::IsOk());
   EXPECT_FALSE(resolution.flag);
   EXPECT_EQ(resolution.tag, kBoolTag);
 }
