@@ -52,15 +52,21 @@ def path_text(path):
     return "$" + "".join(f"[{p}]" if isinstance(p, int) else f".{p}" for p in path)
 
 
-def offending_paths(text):
-    """Paths of the keys or values in the YAML `text` that the schema refuses."""
+def offending_paths(text, whole_file=True):
+    """Paths of the keys or values in the YAML `text` that the schema refuses.
+    A part of a file (`whole_file` false) is judged with a name and a
+    category of its own where it gives none, since a file needs both."""
     instance = yaml.load(text, Loader=JsonLoader)
+    if not whole_file and isinstance(instance, dict):
+        instance = {"name": "pod-delete", "category": "generic", **instance}
     found = set()
     for error in jsonschema.Draft7Validator(schema()).iter_errors(instance):
         path = list(error.absolute_path)
         if error.validator == "additionalProperties":
             known = error.schema.get("properties", {})
             found.update(path_text(path + [key]) for key in error.instance if key not in known)
+        elif error.validator == "required":
+            found.update(path_text(path + [key]) for key in error.validator_value if key not in error.instance)
         else:
             found.add(path_text(path))
     return sorted(found)
@@ -147,7 +153,7 @@ class SchemaJudgesAttributeFilesTest(unittest.TestCase):
                      "keywords:\nplatforms: [~, '', 1]\npermissions:\n  -\n  - verbs:\nprovider:\nreferences: []\n",
                      "name: " + "a" * 63 + "\nscope: Cluster\n"):
             with self.subTest(text):
-                self.assertEqual(offending_paths(text), [])
+                self.assertEqual(offending_paths(text, whole_file=False), [])
 
     def test_mistakes_are_caught_at_their_key(self):
         cases = [
@@ -188,6 +194,18 @@ class SchemaJudgesAttributeFilesTest(unittest.TestCase):
             # Every mistake of a file, not just the first.
             ("Name: a\nscope: cluster\nmaintainers: [{email: a@b, mail: c}]\n",
              ["$.Name", "$.maintainers[0].mail", "$.scope"]),
+        ]
+        for text, paths in cases:
+            with self.subTest(text):
+                self.assertEqual(offending_paths(text, whole_file=False), paths)
+
+    def test_a_file_without_name_or_category_is_caught(self):
+        # The tool refuses these files, so the editor flags them too.
+        cases = [
+            ("", ["$"]),
+            ("Name: pod-delete\ncategory: generic\n", ["$.Name", "$.name"]),
+            ("name: pod-delete\n", ["$.category"]),
+            ("version: 0.1.0\n", ["$.category", "$.name"]),
         ]
         for text, paths in cases:
             with self.subTest(text):

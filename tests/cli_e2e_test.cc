@@ -118,7 +118,7 @@ TEST(CliEndToEndTest, HelpOnStandardOutputErrorsOnStandardError) {
 TEST(CliEndToEndTest, AFlagValueSpelledAsTheCommandWordIsTheOneTakenOut) {
   e2e::ScratchRepo repo;
   const e2e::ToolRun run = RunIn(repo, {"generate", "-t", "chart", "-h=1", "chart"});
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "");
   EXPECT_TRUE(run.err.starts_with("Error: accepts at most 0 arg(s), received 1\nUsage:\n  quelm-sdk generate chart "))
       << run.err;
