@@ -57,7 +57,7 @@ $(FUZZ_DIR)/build.ninja: | deps
 	$(CLANG_ENV) cmake -S . -B $(FUZZ_DIR) -G Ninja -DQUELM_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 fuzz: deps $(FUZZ_DIR)/build.ninja
-	cmake --build $(FUZZ_DIR) -j $(JOBS)
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_targets
 	@scripts/run-fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 # clang-tidy over every source of the clang build and the fuzz targets; only
