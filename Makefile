@@ -1,4 +1,4 @@
-# Thin wrapper over CMake + Ninja. Targets: build, test, demo, fuzz, bench, clean.
+# Thin wrapper over CMake + Ninja. Targets: build, test, demo, fuzz, tidy, bench, clean.
 BUILD_DIR    ?= build/release
 SAN_DIR      ?= build/sanitize
 FUZZ_DIR     ?= build/fuzz
@@ -6,21 +6,35 @@ TOOL_DIR     := contribute/developer-guide
 DEMO_DIR     := build/demo
 JOBS         ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
+# gcc (the system's default c++) or clang; each compiler keeps its own build
+# directories, so both can be tested from one checkout.
+COMPILER     ?= gcc
+CLANG_DIR    := build/clang
+CLANG_ENV    := CC=clang CXX=clang++
+
+ifeq ($(COMPILER),clang)
+  BUILD_DIR := $(CLANG_DIR)
+  SAN_DIR := build/sanitize-clang
+  CMAKE_ENV := $(CLANG_ENV)
+  DEPS_GROUPS := clang
+else ifneq ($(COMPILER),gcc)
+  $(error COMPILER must be gcc or clang, not $(COMPILER))
+endif
 
 ifeq ($(SANITIZE),1)
   BUILD_DIR := $(SAN_DIR)
   CMAKE_FLAGS += -DQUELM_SANITIZE=ON -DQUELM_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 endif
 
-.PHONY: all build test demo fuzz bench clean deps
+.PHONY: all build test demo fuzz tidy bench clean deps
 
 all: build
 
 deps:
-	@scripts/ensure-deps.sh
+	@scripts/ensure-deps.sh $(DEPS_GROUPS)
 
 $(BUILD_DIR)/build.ninja: | deps
-	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS)
+	$(CMAKE_ENV) cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS)
 
 build: deps $(BUILD_DIR)/build.ninja
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -36,10 +50,22 @@ test: build
 demo: build
 	@scripts/demo.sh $(DEMO_DIR)
 
-fuzz: deps
-	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DQUELM_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(FUZZ_DIR) -j $(JOBS)
+# The fuzz targets and clang-tidy need clang whatever COMPILER says.
+fuzz tidy: DEPS_GROUPS := clang
+
+$(FUZZ_DIR)/build.ninja: | deps
+	$(CLANG_ENV) cmake -S . -B $(FUZZ_DIR) -G Ninja -DQUELM_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+fuzz: deps $(FUZZ_DIR)/build.ninja
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_targets
 	@scripts/run-fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
+
+# clang-tidy over every source of the clang build and the fuzz targets; only
+# the compilation databases are needed, not a build. TIDY_FILES narrows the
+# run to the sources whose paths match a regular expression.
+tidy: deps $(FUZZ_DIR)/build.ninja
+	$(CLANG_ENV) cmake -S . -B $(CLANG_DIR) -G Ninja >/dev/null
+	@scripts/run-clang-tidy.sh $(JOBS) $(CLANG_DIR) $(FUZZ_DIR) $(TIDY_FILES)
 
 bench: build
 	@scripts/run-benchmarks.sh $(BUILD_DIR)

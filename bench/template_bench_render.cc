@@ -33,7 +33,7 @@ bool WriteFile(const char* path, const std::string& text) {
   return std::fclose(f) == 0 && ok;
 }
 
-std::string BaseName(std::string path) { return path.substr(path.find_last_of('/') + 1); }
+std::string BaseName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 
 // One render; the output's size, or -1 after printing the failure.
 long Render(const char* template_path, const char* output_path, const format::Value& data) {

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Checks quickly that the build's tools and libraries are present; installs the
 # missing ones with apt-get when running as root, else prints the command.
+#   scripts/ensure-deps.sh [clang]
+# "clang" adds what the clang build, the fuzz targets and clang-tidy need.
 set -euo pipefail
 
 missing=()
 need_cmd() { command -v "$1" >/dev/null 2>&1 || missing+=("$2"); }
 need_file() { [ -e "$1" ] || missing+=("$2"); }
+need_glob() { compgen -G "$1" >/dev/null || missing+=("$2"); }
 
 need_cmd cmake cmake
 need_cmd ninja ninja-build
@@ -29,6 +32,19 @@ need_cmd pngcheck pngcheck
 need_cmd yamllint yamllint
 need_cmd zsh zsh
 need_cmd fish fish
+for group in "$@"; do
+  case $group in
+    clang)
+      need_cmd clang clang
+      need_cmd clang++ clang
+      # libFuzzer and the sanitizer runtimes
+      need_glob "/usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-$(uname -m).a" libclang-rt-14-dev
+      need_cmd clang-tidy-14 clang-tidy-14
+      need_cmd run-clang-tidy-14 clang-tidy-14
+      ;;
+    *) echo "$0: unknown group $group" >&2; exit 2 ;;
+  esac
+done
 
 [ ${#missing[@]} -eq 0 ] && exit 0
 

@@ -197,8 +197,9 @@ std::string ScratchRepo::GiveToUnprivilegedUser() const {
 void ScratchRepo::UseShippedTemplates() {
   const std::string shipped =
       FromEnvironment("QUELM_SOURCE_DIR", QUELM_DEFAULT_SOURCE_DIR) + "/contribute/developer-guide/";
+  const std::string templates = shipped + "templates/";
   for (const std::string& name : kTemplateNames) {
-    WriteTemplate(name, ReadFileOrMissing(shipped + "templates/" + name));
+    WriteTemplate(name, ReadFileOrMissing(templates + name));
   }
   WriteFileOrDie(tool_dir() + "/icons/k8s.png", ReadFileOrMissing(shipped + "icons/k8s.png"));
 }

@@ -4,6 +4,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -215,7 +216,7 @@ void AppendFloatText(std::string* out, double v, char fmt, int precision) {
       if (precision >= 0 && precision < kMaxSignificantDigits) {
         const std::size_t start = out->size();
         AppendToChars(out, bound(32), v, std::chars_format::scientific, precision);
-        if (fmt == 'E') std::replace(out->begin() + start, out->end(), 'e', 'E');
+        if (fmt == 'E') std::replace(out->begin() + static_cast<std::ptrdiff_t>(start), out->end(), 'e', 'E');
         return;
       }
       break;

@@ -113,6 +113,7 @@ TEST(Execute, OneTemplateRunsOnManyThreadsAtOnce) {
   const sample::Experiment experiment = sample::Small();
   std::vector<std::string> outs(8);
   std::vector<std::thread> threads;
+  threads.reserve(outs.size());
   for (std::string& out : outs) {
     threads.emplace_back([&] {
       for (int i = 0; i < 200; ++i) {

@@ -25,10 +25,8 @@ std::string CleanPath(std::string_view path) {
     read = floor = 1;
   }
   while (read < path.size()) {
-    if (path[read] == '/') {
-      ++read;
-    } else if (path[read] == '.' && ElementEndsAt(path, read + 1)) {
-      ++read;
+    if (path[read] == '/' || (path[read] == '.' && ElementEndsAt(path, read + 1))) {
+      ++read;  // a separator, or a "." element: nothing of it is kept
     } else if (path[read] == '.' && path[read + 1] == '.' && ElementEndsAt(path, read + 2)) {
       read += 2;
       if (out.size() > floor) {

@@ -268,7 +268,7 @@ TEST(AttributeFile, AnchorsAliasesAndMerges) {
          std::string previous = "a";
          for (int level = 0; level < 8; ++level) {
            const std::string next = previous + "a";
-           bomb += next + ": &" + next + " {<<: [";
+           bomb.append(next).append(": &").append(next).append(" {<<: [");
            for (int i = 0; i < 10; ++i) bomb += (i ? ", *" : "*") + previous;
            bomb += "]}\n";
            previous = next;

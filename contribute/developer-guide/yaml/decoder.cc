@@ -17,9 +17,10 @@ constexpr char kMergeRefusal[] = "yaml: map merge requires map or sequence of ma
 // of a small document, a tenth of a very large one, scaled smoothly between.
 double AllowedAliasRatio(std::size_t decodes) {
   constexpr double kLow = 400000, kHigh = 4000000;
-  if (decodes <= kLow) return 0.99;
-  if (decodes >= kHigh) return 0.10;
-  return 0.99 - 0.89 * ((static_cast<double>(decodes) - kLow) / (kHigh - kLow));
+  const double n = static_cast<double>(decodes);
+  if (n <= kLow) return 0.99;
+  if (n >= kHigh) return 0.10;
+  return 0.99 - 0.89 * ((n - kLow) / (kHigh - kLow));
 }
 
 std::size_t FindField(const RecordSchema& record, std::string_view key) {
@@ -99,7 +100,7 @@ void Decoder::End() {
   if (frames_.empty()) return;  // libyaml balances its events; this is only a guard
   Frame& top = frames_.back();
   if (top.kind == FrameKind::kSkip && --top.depth > 0) return;
-  const Frame ended = std::move(top);
+  const Frame ended = top;
   frames_.pop_back();
   if (ended.kind == FrameKind::kTextList) {
     // One allocation of the exact size: a list grown item by item would
@@ -313,7 +314,7 @@ bool Decoder::Push(const Event& event, Frame frame) {
     Refuse(DepthError(event.line));
     return false;
   }
-  frames_.push_back(std::move(frame));
+  frames_.push_back(frame);
   return true;
 }
 

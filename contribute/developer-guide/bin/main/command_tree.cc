@@ -22,7 +22,7 @@ cli::Handler MakeGenerationHandler(Generator generator, FailureReporter reportFa
 
 // The two leaves: one description as both short and long, an example, no
 // positional words, and "[flags]" written in the use text itself.
-std::unique_ptr<cli::Command> MakeLeaf(std::string use, std::string description, std::string example,
+std::unique_ptr<cli::Command> MakeLeaf(std::string use, const std::string& description, std::string example,
                                        cli::Handler handler) {
   return std::make_unique<cli::Command>(cli::Command::Attributes{
       .use = std::move(use),
@@ -50,7 +50,7 @@ std::unique_ptr<cli::Command> BuildCommandTree(Generator generator, FailureRepor
                MakeGenerationHandler(generator, reportFailure, filePath, chartType, "experiment"));
   auto chart = MakeLeaf("chart [flags]", "Create the chart and experiment metadata",
                         "./quelm-sdk generate chart -f=attribute.yaml",
-                        MakeGenerationHandler(generator, reportFailure, filePath, chartType, "chart"));
+                        MakeGenerationHandler(std::move(generator), std::move(reportFailure), filePath, chartType, "chart"));
 
   const cli::TextFlag file{.name = "file", .letter = 'f', .help = "path of the attribute.yaml manifest"};
   cli::Flag& experimentFile = experiment->flags().Add(file, &filePath);
