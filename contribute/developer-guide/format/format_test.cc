@@ -211,6 +211,8 @@ TEST(SprintfTest, Strings) {
       {"%q", {"\a\b\f\n\r\t\v\x01\x7f\\\"'"}, "\"\\a\\b\\f\\n\\r\\t\\v\\x01\\x7f\\\\\\\"'\""},
       {"%q|%q|%+q", {"\xff\xfe", "\xed\xa0\x80", "\xf0\x9f\x98\x80\u200b"}, "\"\\xff\\xfe\"|\"\\xed\\xa0\\x80\"|\"\\U0001f600\\u200b\""},
       {"%q|%q", {"\u00ad", "\U000e0001"}, "\"\\u00ad\"|\"\\U000e0001\""},
+      // Assigned after Unicode 13.0, so not printable for the Go release followed.
+      {"%q|%q|%q|%#U", {"\u0870", Rune(0x870), "\u08a0\u0870", Rune(0x870)}, "\"\\u0870\"|'\\u0870'|\"\u08a0\\u0870\"|U+0870"},
       {"% x|%#x|%# x|%# X|%.2x|%8x|%-8x|%08x", {"abc", "abc", "abc", "abc", "abc", "ab", "ab", "ab"}, "61 62 63|0x616263|0x61 0x62 0x63|0X61 0X62 0X63|6162|    6162|6162    |00006162"},
       {"[%x][%5x][% x][%#x]", {"", "", "", ""}, "[][     ][][]"},
       {"%#v|%#v|%T", {"a\"b", "`x`", "s"}, "\"a\\\"b\"|\"`x`\"|string"},
