@@ -137,12 +137,15 @@ TEST(SprintfTest, MessageForms) {
   });
 }
 
-// Go would print an address for %p of a slice; values here have none.
-TEST(SprintfTest, PointerVerbIsBadOnEveryValue) {
+// Go would print an address for %p of a slice; values here have none. No
+// value is an error either, so %w rejects a list or record whole, as Go
+// does, rather than element by element.
+TEST(SprintfTest, PointerAndWrapVerbsAreBadOnEveryValue) {
   ExpectAll({
       {"%p", {Words()}, "%!p([]string=[a b c])"},
       {"%p", {Provider()}, "%!p(types.ProviderDetails={Quelm})"},
       {"%#p", {Words()}, "%!p([]string=[a b c])"},
+      {"%w|%3w", {Words(), Provider()}, "%!w([]string=[a b c])|%!w(types.ProviderDetails={Quelm})"},
   });
 }
 

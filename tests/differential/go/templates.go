@@ -1,0 +1,406 @@
+package main
+
+import (
+	"bytes"
+	"fmt"
+	"math/rand"
+	"strconv"
+	"strings"
+	"text/template"
+
+	"differential/types"
+)
+
+// One execution of a parsed template: what it wrote, and its error text.
+type run struct {
+	out, err string
+	panicked bool
+}
+
+// The data a template runs with: the sample record, the all-empty record
+// (every list nil) and no data at all.
+func templateData(sample *types.Experiment) []any {
+	return []any{*sample, types.Experiment{}, nil}
+}
+
+// The all-empty record with empty lists that are not nil.
+func emptyNonNil() types.Experiment {
+	return types.Experiment{Keywords: []string{}, Platforms: []string{}, Permissions: []types.Permission{},
+		Maintainers: []types.MaintainerDetails{}, References: []types.ReferencesDetails{}}
+}
+
+func execute(text string, funcs template.FuncMap, data []any) (parseErr string, runs []run) {
+	t, err := template.New("t").Funcs(funcs).Parse(text)
+	if err != nil {
+		return err.Error(), nil
+	}
+	for _, d := range data {
+		runs = append(runs, executeOne(t, d))
+	}
+	return "", runs
+}
+
+func executeOne(t *template.Template, data any) (r run) {
+	var out bytes.Buffer
+	defer func() {
+		if recover() != nil {
+			r = run{panicked: true}
+		}
+	}()
+	if err := t.Execute(&out, data); err != nil {
+		r.err = err.Error()
+	}
+	r.out = out.String()
+	return r
+}
+
+func sameOutcome(a, b []run) bool {
+	if len(a) != len(b) {
+		return false
+	}
+	for i := range a {
+		if a[i] != b[i] {
+			return false
+		}
+	}
+	return true
+}
+
+// Whether Go's outcome changes when empty lists are non-nil rather than nil:
+// those made by slice, and those of the empty record.
+func dependsOnNilLists(text, parseErr string, runs []run, data []any) bool {
+	if parseErr != "" {
+		return false
+	}
+	if strings.Contains(text, "slice") {
+		_, nilRuns := execute(text, nilWhenEmptySlice(), data)
+		if !sameOutcome(nilRuns, runs) {
+			return true
+		}
+	}
+	_, nonNilRuns := execute(text, nil, []any{emptyNonNil()})
+	return !sameOutcome(nonNilRuns, runs[1:2])
+}
+
+func templateCase(out *caseWriter, index int, r *rand.Rand, sample *types.Experiment) string {
+	text := newTemplateGen(r).template()
+	data := templateData(sample)
+	parseErr, runs := execute(text, nil, data)
+	if reason := outcomeSkip(parseErr, runs); reason != "" {
+		return reason
+	}
+	if dependsOnNilLists(text, parseErr, runs, data) {
+		return skipEmptyList
+	}
+	out.fields("T", strconv.Itoa(index), text, parseErr)
+	for _, run := range runs {
+		out.fields(run.out, run.err)
+	}
+	return ""
+}
+
+// --- the generator ---
+
+// Field names by the record they belong to; a template does not always know
+// which record its dot holds, and a wrong guess is a case too.
+var (
+	experimentFields = []string{"Name", "Version", "Category", "Repository", "Community", "Description",
+		"Keywords", "Platforms", "Scope", "AuxiliaryAppCheck", "Permissions", "Maturity", "Maintainers",
+		"Provider", "MinKubernetesVersion", "References"}
+	elementFields = []string{"Name", "Email", "URL", "APIGroups", "Resources", "Verbs"}
+	wrongFields   = []string{"Nope", "name", "Len", "X"}
+	listFields    = []string{"Keywords", "Platforms", "Permissions", "Maintainers", "References"}
+	builtinNames  = []string{"and", "or", "not", "len", "index", "slice", "print", "printf", "println",
+		"html", "js", "urlquery", "eq", "ne", "lt", "le", "gt", "ge", "call"}
+	literals = []string{"0", "1", "2", "-1", "3", "10", "255", "-128", "2147483648", "9223372036854775807",
+		"0x1F", "0o17", "017", "1_000", "'a'", "'\\n'", "1.5", "-0.5", "1e3", "0.1", "2.0", "1i", "0x1p-2",
+		`""`, `"a"`, `"pod"`, `"network"`, `"GKE"`, `"a b"`, `"\t\n"`, `"é"`, `"<a&b='c'>"`, "`raw`",
+		`"\u0870"`, `"\x00\x7f"`, "true", "false", "nil"}
+	textPieces = []string{"a", " ", "\n", "x=", "é", "{", "}", "-", "  \n\t", ", ", "\u0870"}
+	mutations  = []string{"{", "}", "(", ")", "|", "$", "\"", ".", ":", "=", " ", "-", "`", "'", "/*", "*/", "x", "1", "\n"}
+)
+
+type templateGen struct {
+	r       *rand.Rand
+	vars    []string // variables in scope, innermost last
+	ranges  int      // enclosing range bodies
+	depth   int      // nesting of control structures and parentheses
+	defined []string // names of templates defined so far
+	nextVar int
+	noCalls bool // no {{template}}: a redefined body could close a cycle
+	blocks  int
+}
+
+func newTemplateGen(r *rand.Rand) *templateGen { return &templateGen{r: r} }
+
+func (g *templateGen) pick(list []string) string { return list[g.r.Intn(len(list))] }
+func (g *templateGen) chance(percent int) bool   { return g.r.Intn(100) < percent }
+
+func (g *templateGen) template() string {
+	var b strings.Builder
+	for n := 1 + g.r.Intn(3); n > 0; n-- {
+		if g.chance(20) {
+			g.define(&b)
+		}
+	}
+	g.list(&b, 1+g.r.Intn(6))
+	text := b.String()
+	if g.chance(12) {
+		text = g.mutate(text)
+	}
+	return text
+}
+
+// A byte-level slip: a parse error, or a template that means something else.
+func (g *templateGen) mutate(text string) string {
+	if text == "" {
+		return g.pick(mutations)
+	}
+	at := g.r.Intn(len(text))
+	switch g.r.Intn(3) {
+	case 0:
+		return text[:at] + text[at+1:]
+	case 1:
+		return text[:at] + g.pick(mutations) + text[at:]
+	default:
+		return text[:at] + text[at:at+1] + text[at:]
+	}
+}
+
+func (g *templateGen) define(b *strings.Builder) {
+	name := "d" + strconv.Itoa(len(g.defined))
+	if len(g.defined) > 0 && g.chance(10) {
+		name = g.pick(g.defined) // a redefinition replaces the earlier body
+	}
+	saved, redefined := g.vars, name != "d"+strconv.Itoa(len(g.defined))
+	g.vars = nil // a definition sees only $
+	g.noCalls = redefined
+	fmt.Fprintf(b, "{{define %q}}", name)
+	g.list(b, 1+g.r.Intn(3))
+	b.WriteString("{{end}}")
+	g.vars, g.noCalls = saved, false
+	g.defined = append(g.defined, name)
+}
+
+func (g *templateGen) list(b *strings.Builder, n int) {
+	declared := len(g.vars)
+	for ; n > 0; n-- {
+		g.item(b)
+	}
+	g.vars = g.vars[:declared]
+}
+
+func (g *templateGen) item(b *strings.Builder) {
+	switch k := g.r.Intn(100); {
+	case k < 25:
+		b.WriteString(g.pick(textPieces))
+	case k < 55:
+		g.action(b, g.pipeline())
+	case k < 63:
+		g.declare(b)
+	case k < 85 && g.depth < 3:
+		g.control(b)
+	case k < 90 && g.ranges > 0:
+		g.action(b, g.pick([]string{"break", "continue"}))
+	case k < 95:
+		g.templateCall(b)
+	default:
+		b.WriteString(g.pick([]string{"{{/* c */}}", "{{- /* c */ -}}", "{{/*\n*/}}"}))
+	}
+}
+
+// Writes {{body}}, with trim markers and spacing now and then.
+func (g *templateGen) action(b *strings.Builder, body string) {
+	b.WriteString("{{")
+	if g.chance(15) {
+		b.WriteString("- ")
+	} else if g.chance(20) {
+		b.WriteString(" ")
+	}
+	b.WriteString(body)
+	if g.chance(15) {
+		b.WriteString(" -")
+	} else if g.chance(20) {
+		b.WriteString(" ")
+	}
+	b.WriteString("}}")
+}
+
+func (g *templateGen) newVar() string {
+	g.nextVar++
+	return "$v" + strconv.Itoa(g.nextVar)
+}
+
+func (g *templateGen) declare(b *strings.Builder) {
+	if len(g.vars) > 0 && g.chance(30) {
+		g.action(b, g.pick(g.vars)+" = "+g.pipeline())
+		return
+	}
+	name := g.newVar()
+	g.action(b, name+" := "+g.pipeline())
+	g.vars = append(g.vars, name)
+}
+
+func (g *templateGen) control(b *strings.Builder) {
+	g.depth++
+	defer func() { g.depth-- }()
+	declared := len(g.vars)
+	switch g.r.Intn(4) {
+	case 0:
+		g.action(b, "if "+g.pipeline())
+		g.list(b, 1+g.r.Intn(3))
+		for g.chance(25) {
+			g.action(b, "else if "+g.pipeline())
+			g.list(b, 1+g.r.Intn(2))
+		}
+	case 1:
+		head := "with "
+		if g.chance(30) {
+			v := g.newVar()
+			head += v + " := "
+			g.vars = append(g.vars, v)
+		}
+		g.action(b, head+g.pipeline())
+		g.list(b, 1+g.r.Intn(3))
+	case 2:
+		head := "range "
+		switch g.r.Intn(3) {
+		case 0:
+			v := g.newVar()
+			head += v + " := "
+			g.vars = append(g.vars, v)
+		case 1:
+			i, e := g.newVar(), g.newVar()
+			head += i + ", " + e + " := "
+			g.vars = append(g.vars, i, e)
+		}
+		g.action(b, head+g.rangeOperand())
+		g.ranges++
+		g.list(b, 1+g.r.Intn(3))
+		g.ranges--
+	default:
+		g.blocks++
+		name := "b" + strconv.Itoa(g.blocks) // a block within it must not call it
+		g.action(b, fmt.Sprintf("block %q %s", name, g.pipeline()))
+		saved, savedRanges := g.vars, g.ranges
+		g.vars, g.ranges = nil, 0
+		g.list(b, 1+g.r.Intn(2))
+		g.vars, g.ranges = saved, savedRanges
+		b.WriteString("{{end}}")
+		g.defined = append(g.defined, name)
+		return
+	}
+	g.vars = g.vars[:declared] // variables of the head end with the structure
+	if g.chance(35) {
+		g.action(b, "else")
+		g.list(b, 1+g.r.Intn(2))
+	}
+	g.action(b, "end")
+}
+
+// What a range runs over: mostly a list, sometimes anything at all.
+func (g *templateGen) rangeOperand() string {
+	if g.chance(70) {
+		list := "." + g.pick(listFields)
+		switch g.r.Intn(4) {
+		case 0:
+			return "$" + list
+		case 1:
+			return fmt.Sprintf("(slice %s %d)", list, g.r.Intn(3))
+		}
+		return list
+	}
+	return g.pipeline()
+}
+
+func (g *templateGen) templateCall(b *strings.Builder) {
+	name := "none"
+	if g.noCalls {
+		return
+	}
+	if len(g.defined) > 0 && g.chance(85) {
+		name = g.pick(g.defined)
+	}
+	if g.chance(30) {
+		g.action(b, fmt.Sprintf("template %q", name))
+	} else {
+		g.action(b, fmt.Sprintf("template %q %s", name, g.pipeline()))
+	}
+}
+
+func (g *templateGen) pipeline() string {
+	p := g.command()
+	for g.chance(20) {
+		p += " | " + g.call(0)
+	}
+	return p
+}
+
+func (g *templateGen) command() string {
+	if g.chance(55) {
+		return g.call(0)
+	}
+	return g.operand()
+}
+
+// A built-in function with up to three arguments (and `extra` more piped in).
+func (g *templateGen) call(extra int) string {
+	name := g.pick(builtinNames)
+	args := []string{name}
+	n := g.r.Intn(4)
+	if name == "printf" && g.chance(85) {
+		args = append(args, strconv.Quote(newPrintfGen(g.r).format(n)))
+	}
+	for ; n > 0; n-- {
+		args = append(args, g.operand())
+	}
+	return strings.Join(args, " ")
+}
+
+func (g *templateGen) operand() string {
+	switch k := g.r.Intn(100); {
+	case k < 35:
+		return g.fieldChain(".")
+	case k < 45:
+		if len(g.vars) > 0 {
+			return g.fieldChain(g.pick(g.vars))
+		}
+		return g.fieldChain("$")
+	case k < 50:
+		return "."
+	case k < 80:
+		return g.pick(literals)
+	case k < 88 && g.depth < 4:
+		g.depth++
+		defer func() { g.depth-- }()
+		return "(" + g.pipeline() + ")"
+	case k < 94:
+		return fmt.Sprintf("(index .%s %d).%s", g.pick(listFields), g.r.Intn(3), g.pick(elementFields))
+	default:
+		return "$"
+	}
+}
+
+// A field or a chain of them on `base` ("." gives .Name, "$v1" gives $v1.Name).
+func (g *templateGen) fieldChain(base string) string {
+	var field string
+	switch k := g.r.Intn(100); {
+	case k < 65:
+		field = g.pick(experimentFields)
+	case k < 90:
+		field = g.pick(elementFields)
+	default:
+		field = g.pick(wrongFields)
+	}
+	chain := "." + field
+	if g.chance(10) {
+		chain += "." + g.pick(append(elementFields, "Name"))
+	}
+	if base == "." {
+		return chain
+	}
+	if base != "$" && g.chance(50) {
+		return base // the variable alone
+	}
+	return base + chain
+}
