@@ -104,19 +104,36 @@ func templateCase(out *caseWriter, index int, r *rand.Rand, sample *types.Experi
 // Field names by the record they belong to; a template does not always know
 // which record its dot holds, and a wrong guess is a case too.
 var (
-	experimentFields = []string{"Name", "Version", "Category", "Repository", "Community", "Description",
-		"Keywords", "Platforms", "Scope", "AuxiliaryAppCheck", "Permissions", "Maturity", "Maintainers",
-		"Provider", "MinKubernetesVersion", "References"}
-	elementFields = []string{"Name", "Email", "URL", "APIGroups", "Resources", "Verbs"}
-	wrongFields   = []string{"Nope", "name", "Len", "X"}
-	listFields    = []string{"Keywords", "Platforms", "Permissions", "Maintainers", "References"}
-	builtinNames  = []string{"and", "or", "not", "len", "index", "slice", "print", "printf", "println",
+	// The fields of each record, by the record's name here.
+	recordFields = map[string][]string{
+		"Experiment": {"Name", "Version", "Category", "Repository", "Community", "Description", "Keywords",
+			"Platforms", "Scope", "AuxiliaryAppCheck", "Permissions", "Maturity", "Maintainers", "Provider",
+			"MinKubernetesVersion", "References"},
+		"Permission": {"APIGroups", "Resources", "Verbs"},
+		"Maintainer": {"Name", "Email"},
+		"Reference":  {"Name", "URL"},
+		"Provider":   {"Name"},
+	}
+	// What a field holds: a record, a list of something ("[]Maintainer") or text.
+	fieldType = map[string]string{"Keywords": "[]string", "Platforms": "[]string", "Permissions": "[]Permission",
+		"Maintainers": "[]Maintainer", "References": "[]Reference", "APIGroups": "[]string", "Resources": "[]string",
+		"Verbs": "[]string", "Provider": "Provider", "AuxiliaryAppCheck": "bool"}
+	allFields    = []string{"Name", "Email", "URL", "APIGroups", "Resources", "Verbs", "Keywords", "Provider"}
+	wrongFields  = []string{"Nope", "name", "Len", "X"}
+	listFields   = []string{"Keywords", "Platforms", "Permissions", "Maintainers", "References"}
+	builtinNames = []string{"and", "or", "not", "len", "index", "slice", "print", "printf", "println",
 		"html", "js", "urlquery", "eq", "ne", "lt", "le", "gt", "ge", "call"}
+	// The usual number of arguments of each built-in, at least and at most.
+	arity = map[string][2]int{"and": {1, 3}, "or": {1, 3}, "not": {1, 1}, "len": {1, 1}, "index": {1, 3},
+		"slice": {1, 3}, "print": {0, 3}, "printf": {0, 3}, "println": {0, 3}, "html": {0, 2}, "js": {0, 2},
+		"urlquery": {0, 2}, "eq": {2, 3}, "ne": {2, 2}, "lt": {2, 2}, "le": {2, 2}, "gt": {2, 2}, "ge": {2, 2},
+		"call": {1, 2}}
 	literals = []string{"0", "1", "2", "-1", "3", "10", "255", "-128", "2147483648", "9223372036854775807",
 		"0x1F", "0o17", "017", "1_000", "'a'", "'\\n'", "1.5", "-0.5", "1e3", "0.1", "2.0", "1i", "0x1p-2",
 		`""`, `"a"`, `"pod"`, `"network"`, `"GKE"`, `"a b"`, `"\t\n"`, `"é"`, `"<a&b='c'>"`, "`raw`",
 		`"\u0870"`, `"\x00\x7f"`, "true", "false", "nil"}
-	textPieces = []string{"a", " ", "\n", "x=", "é", "{", "}", "-", "  \n\t", ", ", "\u0870"}
+	smallInts  = []string{"0", "1", "2", "3", "-1", "1.5", `"1"`}
+	textPieces = []string{"a", " ", "\n", "x=", "é", "}", "-", "  \n\t", ", ", "\u0870"}
 	mutations  = []string{"{", "}", "(", ")", "|", "$", "\"", ".", ":", "=", " ", "-", "`", "'", "/*", "*/", "x", "1", "\n"}
 )
 
@@ -129,9 +146,10 @@ type templateGen struct {
 	nextVar int
 	noCalls bool // no {{template}}: a redefined body could close a cycle
 	blocks  int
+	dot     string // what dot holds, as fieldType names it; "" when not known
 }
 
-func newTemplateGen(r *rand.Rand) *templateGen { return &templateGen{r: r} }
+func newTemplateGen(r *rand.Rand) *templateGen { return &templateGen{r: r, dot: "Experiment"} }
 
 func (g *templateGen) pick(list []string) string { return list[g.r.Intn(len(list))] }
 func (g *templateGen) chance(percent int) bool   { return g.r.Intn(100) < percent }
@@ -174,11 +192,12 @@ func (g *templateGen) define(b *strings.Builder) {
 	}
 	saved, redefined := g.vars, name != "d"+strconv.Itoa(len(g.defined))
 	g.vars = nil // a definition sees only $
+	g.dot = ""   // and whatever its caller passes
 	g.noCalls = redefined
 	fmt.Fprintf(b, "{{define %q}}", name)
 	g.list(b, 1+g.r.Intn(3))
 	b.WriteString("{{end}}")
-	g.vars, g.noCalls = saved, false
+	g.vars, g.noCalls, g.dot = saved, false, "Experiment"
 	g.defined = append(g.defined, name)
 }
 
@@ -243,14 +262,14 @@ func (g *templateGen) declare(b *strings.Builder) {
 
 func (g *templateGen) control(b *strings.Builder) {
 	g.depth++
-	defer func() { g.depth-- }()
-	declared := len(g.vars)
+	savedDot, declared := g.dot, len(g.vars)
+	defer func() { g.depth--; g.dot = savedDot }()
 	switch g.r.Intn(4) {
 	case 0:
-		g.action(b, "if "+g.pipeline())
+		g.action(b, "if "+g.condition())
 		g.list(b, 1+g.r.Intn(3))
 		for g.chance(25) {
-			g.action(b, "else if "+g.pipeline())
+			g.action(b, "else if "+g.condition())
 			g.list(b, 1+g.r.Intn(2))
 		}
 	case 1:
@@ -260,7 +279,9 @@ func (g *templateGen) control(b *strings.Builder) {
 			head += v + " := "
 			g.vars = append(g.vars, v)
 		}
-		g.action(b, head+g.pipeline())
+		operand, holds := g.withOperand()
+		g.action(b, head+operand)
+		g.dot = holds
 		g.list(b, 1+g.r.Intn(3))
 	case 2:
 		head := "range "
@@ -274,16 +295,18 @@ func (g *templateGen) control(b *strings.Builder) {
 			head += i + ", " + e + " := "
 			g.vars = append(g.vars, i, e)
 		}
-		g.action(b, head+g.rangeOperand())
+		operand, element := g.rangeOperand()
+		g.action(b, head+operand)
 		g.ranges++
+		g.dot = element
 		g.list(b, 1+g.r.Intn(3))
 		g.ranges--
 	default:
 		g.blocks++
 		name := "b" + strconv.Itoa(g.blocks) // a block within it must not call it
-		g.action(b, fmt.Sprintf("block %q %s", name, g.pipeline()))
+		g.action(b, fmt.Sprintf("block %q %s", name, g.pick([]string{".", "$", g.pipeline()})))
 		saved, savedRanges := g.vars, g.ranges
-		g.vars, g.ranges = nil, 0
+		g.vars, g.ranges, g.dot = nil, 0, ""
 		g.list(b, 1+g.r.Intn(2))
 		g.vars, g.ranges = saved, savedRanges
 		b.WriteString("{{end}}")
@@ -291,6 +314,7 @@ func (g *templateGen) control(b *strings.Builder) {
 		return
 	}
 	g.vars = g.vars[:declared] // variables of the head end with the structure
+	g.dot = savedDot
 	if g.chance(35) {
 		g.action(b, "else")
 		g.list(b, 1+g.r.Intn(2))
@@ -298,63 +322,144 @@ func (g *templateGen) control(b *strings.Builder) {
 	g.action(b, "end")
 }
 
-// What a range runs over: mostly a list, sometimes anything at all.
-func (g *templateGen) rangeOperand() string {
-	if g.chance(70) {
-		list := "." + g.pick(listFields)
-		switch g.r.Intn(4) {
-		case 0:
-			return "$" + list
-		case 1:
-			return fmt.Sprintf("(slice %s %d)", list, g.r.Intn(3))
-		}
-		return list
+// Mostly a field of dot, or a comparison; sometimes anything.
+func (g *templateGen) condition() string {
+	switch k := g.r.Intn(10); {
+	case k < 4:
+		return g.fieldChain(".")
+	case k < 7:
+		return g.comparison()
 	}
 	return g.pipeline()
 }
 
+// What a with runs on, and what dot then holds.
+func (g *templateGen) withOperand() (string, string) {
+	if fields := recordFields[g.dot]; fields != nil && g.chance(70) {
+		field := g.pick(fields)
+		return "." + field, fieldType[field]
+	}
+	return g.pipeline(), ""
+}
+
+// What a range runs over, and what dot holds in its body: mostly a list of
+// dot's record, sometimes anything at all.
+func (g *templateGen) rangeOperand() (string, string) {
+	var lists []string
+	for _, field := range recordFields[g.dot] {
+		if strings.HasPrefix(fieldType[field], "[]") {
+			lists = append(lists, field)
+		}
+	}
+	base := "."
+	if len(lists) == 0 || g.chance(25) {
+		base, lists = "$.", listFields
+	}
+	if g.chance(15) {
+		return g.pipeline(), ""
+	}
+	list := g.pick(lists)
+	element := strings.TrimPrefix(fieldType[list], "[]")
+	ref := base + list
+	if g.chance(20) {
+		ref = fmt.Sprintf("(slice %s %d)", ref, g.r.Intn(3))
+	}
+	return ref, element
+}
+
 func (g *templateGen) templateCall(b *strings.Builder) {
-	name := "none"
 	if g.noCalls {
 		return
 	}
-	if len(g.defined) > 0 && g.chance(85) {
+	name := "none"
+	if len(g.defined) > 0 && g.chance(95) {
 		name = g.pick(g.defined)
+	} else if g.chance(90) {
+		return
 	}
-	if g.chance(30) {
+	switch g.r.Intn(4) {
+	case 0:
 		g.action(b, fmt.Sprintf("template %q", name))
-	} else {
+	case 1:
 		g.action(b, fmt.Sprintf("template %q %s", name, g.pipeline()))
+	default:
+		g.action(b, fmt.Sprintf("template %q %s", name, g.pick([]string{".", "$"})))
 	}
 }
 
 func (g *templateGen) pipeline() string {
 	p := g.command()
 	for g.chance(20) {
-		p += " | " + g.call(0)
+		p += " | " + g.call(1)
 	}
 	return p
 }
 
 func (g *templateGen) command() string {
-	if g.chance(55) {
+	switch k := g.r.Intn(100); {
+	case k < 45:
 		return g.call(0)
+	case k < 55:
+		return g.comparison()
 	}
 	return g.operand()
 }
 
-// A built-in function with up to three arguments (and `extra` more piped in).
-func (g *templateGen) call(extra int) string {
+// Two operands of one kind, mostly, under a comparison.
+func (g *templateGen) comparison() string {
+	op := g.pick([]string{"eq", "ne", "lt", "le", "gt", "ge"})
+	var a, b string
+	switch g.r.Intn(3) {
+	case 0:
+		a, b = g.textOperand(), g.textOperand()
+	case 1:
+		a, b = g.pick(smallInts), "(len "+g.fieldChain(".")+")"
+	default:
+		a, b = g.operand(), g.operand()
+	}
+	if op == "eq" && g.chance(20) {
+		return strings.Join([]string{op, a, b, g.textOperand()}, " ")
+	}
+	return strings.Join([]string{op, a, b}, " ")
+}
+
+func (g *templateGen) textOperand() string {
+	if g.chance(50) {
+		return g.pick([]string{`"pod"`, `"GKE"`, `""`, `"a"`, `"network"`, `"Ada Lovelace"`, `"alpha"`})
+	}
+	return g.fieldChain(".")
+}
+
+// A built-in function, usually with as many arguments as it takes (less
+// `piped`, the one a pipeline passes in).
+func (g *templateGen) call(piped int) string {
 	name := g.pick(builtinNames)
+	least, most := arity[name][0], arity[name][1]
+	n := least + g.r.Intn(most-least+1) - piped
+	if g.chance(10) {
+		n = g.r.Intn(4)
+	}
 	args := []string{name}
-	n := g.r.Intn(4)
-	if name == "printf" && g.chance(85) {
+	switch {
+	case name == "printf" && g.chance(85):
 		args = append(args, strconv.Quote(newPrintfGen(g.r).format(n)))
+	case (name == "index" || name == "slice") && n > 0 && g.chance(80):
+		args = append(args, g.listOperand())
+		for n--; n > 0; n-- {
+			args = append(args, g.pick(smallInts))
+		}
 	}
 	for ; n > 0; n-- {
 		args = append(args, g.operand())
 	}
 	return strings.Join(args, " ")
+}
+
+func (g *templateGen) listOperand() string {
+	if g.chance(20) {
+		return g.textOperand()
+	}
+	return "$." + g.pick(listFields)
 }
 
 func (g *templateGen) operand() string {
@@ -368,33 +473,47 @@ func (g *templateGen) operand() string {
 		return g.fieldChain("$")
 	case k < 50:
 		return "."
-	case k < 80:
+	case k < 78:
 		return g.pick(literals)
-	case k < 88 && g.depth < 4:
+	case k < 86 && g.depth < 4:
 		g.depth++
 		defer func() { g.depth-- }()
 		return "(" + g.pipeline() + ")"
 	case k < 94:
-		return fmt.Sprintf("(index .%s %d).%s", g.pick(listFields), g.r.Intn(3), g.pick(elementFields))
+		list := g.pick(listFields)
+		element := recordFields[strings.TrimPrefix(fieldType[list], "[]")]
+		field := ""
+		if element != nil {
+			field = "." + g.pick(element)
+		}
+		return fmt.Sprintf("(index $.%s %d)%s", list, g.r.Intn(3), field)
 	default:
 		return "$"
 	}
 }
 
-// A field or a chain of them on `base` ("." gives .Name, "$v1" gives $v1.Name).
+// A field or a chain of them on `base` ("." gives .Name, "$v1" gives
+// $v1.Name), mostly of the record that base holds.
 func (g *templateGen) fieldChain(base string) string {
+	holds := g.dot
+	if base != "." {
+		holds = "Experiment" // $, or a guess for a variable
+	}
 	var field string
-	switch k := g.r.Intn(100); {
-	case k < 65:
-		field = g.pick(experimentFields)
-	case k < 90:
-		field = g.pick(elementFields)
+	fields, k := recordFields[holds], g.r.Intn(100)
+	switch {
+	case k < 80 && fields != nil:
+		field = g.pick(fields)
+	case k < 94:
+		field = g.pick(allFields)
 	default:
 		field = g.pick(wrongFields)
 	}
 	chain := "." + field
-	if g.chance(10) {
-		chain += "." + g.pick(append(elementFields, "Name"))
+	if next := recordFields[fieldType[field]]; next != nil && g.chance(60) {
+		chain += "." + g.pick(next)
+	} else if g.chance(5) {
+		chain += "." + g.pick(allFields)
 	}
 	if base == "." {
 		return chain
