@@ -163,7 +163,7 @@ func (g *templateGen) template() string {
 	}
 	g.list(&b, 1+g.r.Intn(6))
 	text := b.String()
-	if g.chance(12) {
+	for g.chance(15) {
 		text = g.mutate(text)
 	}
 	return text
@@ -473,8 +473,12 @@ func (g *templateGen) operand() string {
 		return g.fieldChain("$")
 	case k < 50:
 		return "."
-	case k < 78:
+	case k < 70:
 		return g.pick(literals)
+	case k < 75:
+		return g.numberLiteral()
+	case k < 78:
+		return g.textLiteral()
 	case k < 86 && g.depth < 4:
 		g.depth++
 		defer func() { g.depth-- }()
@@ -522,4 +526,38 @@ func (g *templateGen) fieldChain(base string) string {
 		return base // the variable alone
 	}
 	return base + chain
+}
+
+// A number as the lexer may meet it: bases, signs, underscores, exponents,
+// characters, and some that are no number at all.
+func (g *templateGen) numberLiteral() string {
+	var b strings.Builder
+	b.WriteString(g.pick([]string{"", "", "-", "+"}))
+	switch g.r.Intn(6) {
+	case 0:
+		b.WriteString(g.pick([]string{"0x", "0X", "0b", "0o", "0", ""}))
+		for n := 1 + g.r.Intn(4); n > 0; n-- {
+			b.WriteByte("0123456789abcdefABCDEF_"[g.r.Intn(23)])
+		}
+	case 1:
+		b.WriteString(strconv.Itoa(g.r.Intn(1000)))
+		b.WriteString(g.pick([]string{".", ".5", "e3", "e-2", "e", "E+1", "e400", "i", ".5i", "_0", "__0"}))
+	case 2:
+		b.WriteString(g.pick([]string{"0x1p4", "0x1.8p1", "0x1p-1074", "0x_1", "1_000.5", ".5", "1.e3", "1e+",
+			"0x.8p0", "0b_1", "0o_7", "1i+1", "0xfffffffffffffffff", "18446744073709551615", "-9223372036854775809"}))
+	case 3:
+		b.WriteString(g.pick([]string{"'\\u0870'", "'ab'", "'\\x41'", "'\\400'", "'\\''", "'é'", "''", "'\\U0010FFFF'"}))
+	default:
+		b.WriteString(strconv.FormatInt(g.r.Int63()>>uint(g.r.Intn(63)), 10))
+	}
+	return b.String()
+}
+
+// A string or raw string literal of random text.
+func (g *templateGen) textLiteral() string {
+	text := newPrintfGen(g.r).text()
+	if g.chance(20) && !strings.Contains(text, "`") {
+		return "`" + text + "`"
+	}
+	return strconv.Quote(text)
 }
