@@ -89,7 +89,7 @@ func (g *printfGen) directive() string {
 		b.WriteString(g.argIndex())
 	}
 	if g.chance(35) {
-		b.WriteString(strconv.Itoa(g.r.Intn(21)))
+		b.WriteString(g.number())
 	} else if g.chance(8) {
 		b.WriteString("*")
 	}
@@ -97,7 +97,7 @@ func (g *printfGen) directive() string {
 		b.WriteByte('.')
 		switch k := g.r.Intn(10); {
 		case k < 6:
-			b.WriteString(strconv.Itoa(g.r.Intn(21)))
+			b.WriteString(g.number())
 		case k < 8:
 			b.WriteString("*")
 		}
@@ -107,6 +107,14 @@ func (g *printfGen) directive() string {
 	}
 	b.WriteString(g.pick(verbs))
 	return b.String()
+}
+
+// A width or precision: small, or now and then about the bound of 1e6.
+func (g *printfGen) number() string {
+	if g.chance(2) {
+		return g.pick([]string{"999999", "1000000", "1000001", "99999999999999999999", "00"})
+	}
+	return strconv.Itoa(g.r.Intn(21))
 }
 
 func (g *printfGen) argIndex() string {

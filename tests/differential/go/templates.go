@@ -266,7 +266,13 @@ func (g *templateGen) control(b *strings.Builder) {
 	defer func() { g.depth--; g.dot = savedDot }()
 	switch g.r.Intn(4) {
 	case 0:
-		g.action(b, "if "+g.condition())
+		head := "if "
+		if g.chance(15) {
+			v := g.newVar()
+			head += v + " := "
+			g.vars = append(g.vars, v)
+		}
+		g.action(b, head+g.condition())
 		g.list(b, 1+g.r.Intn(3))
 		for g.chance(25) {
 			g.action(b, "else if "+g.condition())
@@ -482,6 +488,9 @@ func (g *templateGen) operand() string {
 	case k < 86 && g.depth < 4:
 		g.depth++
 		defer func() { g.depth-- }()
+		if g.chance(25) {
+			return "(" + g.pipeline() + ")." + g.pick(allFields)
+		}
 		return "(" + g.pipeline() + ")"
 	case k < 94:
 		list := g.pick(listFields)
