@@ -2,8 +2,12 @@
 // thousands of random cases from a fixed seed: each case is made, and run
 // through Go, by the program in tests/differential/go, then replayed here and
 // compared byte for byte (output and error text). That program leaves out
-// the cases that meet one of the engine's deliberate differences, and says
-// why (tests/differential/go/skip.go); the counts are printed here.
+// the cases that meet one of the engine's deliberate differences, and the
+// counts are printed here; tests/differential/go/skip.go tells them apart:
+// a range over an integer and else-with chains (forms of a later language
+// version), an empty list that counts as nil (Go tells a nil slice from an
+// empty one), %p (no value has an address) and the bound of 500 nested
+// template calls (Go's is 100000).
 //
 // QUELM_DIFFERENTIAL_SEED and QUELM_DIFFERENTIAL_COUNT choose other cases
 // for a run by hand.

@@ -133,7 +133,7 @@ var (
 		`""`, `"a"`, `"pod"`, `"network"`, `"GKE"`, `"a b"`, `"\t\n"`, `"é"`, `"<a&b='c'>"`, "`raw`",
 		`"\u0870"`, `"\x00\x7f"`, "true", "false", "nil"}
 	smallInts  = []string{"0", "1", "2", "3", "-1", "1.5", `"1"`}
-	textPieces = []string{"a", " ", "\n", "x=", "é", "}", "-", "  \n\t", ", ", "\u0870"}
+	textPieces = []string{"a", " ", "\n", "x=", "é", "}", "-", "  \n\t", ", ", "\u0870", "\r\n", "\t"}
 	mutations  = []string{"{", "}", "(", ")", "|", "$", "\"", ".", ":", "=", " ", "-", "`", "'", "/*", "*/", "x", "1", "\n"}
 )
 
@@ -189,6 +189,8 @@ func (g *templateGen) define(b *strings.Builder) {
 	name := "d" + strconv.Itoa(len(g.defined))
 	if len(g.defined) > 0 && g.chance(10) {
 		name = g.pick(g.defined) // a redefinition replaces the earlier body
+	} else if g.chance(3) {
+		name = "t" // the template's own name
 	}
 	saved, redefined := g.vars, name != "d"+strconv.Itoa(len(g.defined))
 	g.vars = nil // a definition sees only $
@@ -224,7 +226,8 @@ func (g *templateGen) item(b *strings.Builder) {
 	case k < 95:
 		g.templateCall(b)
 	default:
-		b.WriteString(g.pick([]string{"{{/* c */}}", "{{- /* c */ -}}", "{{/*\n*/}}"}))
+		b.WriteString(g.pick([]string{"{{/* c */}}", "{{- /* c */ -}}", "{{/*\n*/}}", "{{ /* c */ }}", "{{/* c */ }}",
+			"{{/*c*/-}}", "{{- /*c*/}}", "{{-\t/* c */\t-}}", "{{/* c */ -}}"}))
 	}
 }
 
@@ -232,15 +235,15 @@ func (g *templateGen) item(b *strings.Builder) {
 func (g *templateGen) action(b *strings.Builder, body string) {
 	b.WriteString("{{")
 	if g.chance(15) {
-		b.WriteString("- ")
+		b.WriteString(g.pick([]string{"- ", "- ", "-\t", "-\n", "-\r\n"}))
 	} else if g.chance(20) {
-		b.WriteString(" ")
+		b.WriteString(g.pick([]string{" ", " ", "\t", "\n"}))
 	}
 	b.WriteString(body)
 	if g.chance(15) {
-		b.WriteString(" -")
+		b.WriteString(g.pick([]string{" -", " -", "\t-", "\n-"}))
 	} else if g.chance(20) {
-		b.WriteString(" ")
+		b.WriteString(g.pick([]string{" ", " ", "\t", "\n"}))
 	}
 	b.WriteString("}}")
 }
