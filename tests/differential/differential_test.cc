@@ -39,7 +39,8 @@ namespace {
 using format::Value;
 
 constexpr std::int64_t kSeed = 11;
-constexpr std::size_t kCases = 3000;
+constexpr std::size_t kTemplateCases = 3000;
+constexpr std::size_t kPrintfCases = 5000;
 constexpr int kFailuresShown = 20;
 
 std::string Setting(const char* name, std::string fallback) {
@@ -57,13 +58,13 @@ types::Experiment SampleRecord() {
   return record;
 }
 
-// Go's cases for `mode` over `sample`, as the case file.
-std::string GenerateCases(std::string_view mode, const types::Experiment& sample) {
+// Go's `count` cases for `mode` over `sample`, as the case file.
+std::string GenerateCases(std::string_view mode, std::size_t count, const types::Experiment& sample) {
   sys::testing::ScratchDir scratch;
   const std::string record = scratch / "record.json";
   sys::testing::WriteFileOrDie(record, RecordJson(types::View(sample)));
   const std::vector<std::string> args = {"-mode=" + std::string(mode), "-seed=" + Seed(),
-                                         "-count=" + Setting("QUELM_DIFFERENTIAL_COUNT", std::to_string(kCases)),
+                                         "-count=" + Setting("QUELM_DIFFERENTIAL_COUNT", std::to_string(count)),
                                          "-record=" + record};
   sys::CapturedOutput output;
   const errors::Error err = sys::RunProgram(QUELM_DIFFERENTIAL_CASES, args, &output);
@@ -118,7 +119,7 @@ TEST(DifferentialTest, TemplatesAgreeWithGo) {
   const types::Experiment empty;
   const Value data[] = {types::View(sample), types::View(empty), Value()};
   constexpr const char* kDataNames[] = {"the sample record", "the empty record", "no data"};
-  const std::string file = GenerateCases("template", sample);
+  const std::string file = GenerateCases("template", kTemplateCases, sample);
   CaseReader reader(file);
   Mismatches mismatches;
   std::size_t compared = 0;
@@ -209,7 +210,7 @@ class Operands {
 
 TEST(DifferentialTest, PrintfAgreesWithGo) {
   const types::Experiment sample = SampleRecord();
-  const std::string file = GenerateCases("printf", sample);
+  const std::string file = GenerateCases("printf", kPrintfCases, sample);
   CaseReader reader(file);
   Operands operands(sample);
   Mismatches mismatches;

@@ -20,14 +20,22 @@ type operand struct {
 
 func printfCase(out *caseWriter, index int, r *rand.Rand, sample *types.Experiment) string {
 	g := newPrintfGen(r)
-	n := r.Intn(5)
-	format := g.format(n)
-	if r.Intn(100) < 25 {
-		n += r.Intn(3) - 1 // one operand more or less than the directives
+	format := g.format(r.Intn(5))
+	plan := g.plan
+	if g.chance(25) {
+		if len(plan) > 0 && g.chance(50) {
+			plan = plan[:len(plan)-1] // one operand short
+		} else {
+			plan = append(plan, false) // one too many
+		}
 	}
 	var operands []operand
-	for i := 0; i < n; i++ {
-		operands = append(operands, g.operand(sample))
+	for _, star := range plan {
+		if star && g.chance(80) {
+			operands = append(operands, g.count())
+		} else {
+			operands = append(operands, g.operand(sample))
+		}
 	}
 	values := make([]any, len(operands))
 	for i, o := range operands {
@@ -45,9 +53,12 @@ func printfCase(out *caseWriter, index int, r *rand.Rand, sample *types.Experime
 	return ""
 }
 
-type printfGen struct{ r *rand.Rand }
+type printfGen struct {
+	r    *rand.Rand
+	plan []bool // the operands the format takes in order: true for a "*"
+}
 
-func newPrintfGen(r *rand.Rand) *printfGen { return &printfGen{r} }
+func newPrintfGen(r *rand.Rand) *printfGen { return &printfGen{r: r} }
 
 func (g *printfGen) chance(percent int) bool   { return g.r.Intn(100) < percent }
 func (g *printfGen) pick(list []string) string { return list[g.r.Intn(len(list))] }
@@ -90,8 +101,9 @@ func (g *printfGen) directive() string {
 	}
 	if g.chance(35) {
 		b.WriteString(g.number())
-	} else if g.chance(8) {
+	} else if g.chance(15) {
 		b.WriteString("*")
+		g.plan = append(g.plan, true)
 	}
 	if g.chance(30) {
 		b.WriteByte('.')
@@ -100,19 +112,21 @@ func (g *printfGen) directive() string {
 			b.WriteString(g.number())
 		case k < 8:
 			b.WriteString("*")
+			g.plan = append(g.plan, true)
 		}
 	}
 	if g.chance(8) {
 		b.WriteString(g.argIndex())
 	}
 	b.WriteString(g.pick(verbs))
+	g.plan = append(g.plan, false)
 	return b.String()
 }
 
 // A width or precision: small, or now and then about the bound of 1e6.
 func (g *printfGen) number() string {
-	if g.chance(2) {
-		return g.pick([]string{"999999", "1000000", "1000001", "99999999999999999999", "00"})
+	if g.chance(1) {
+		return g.pick([]string{"1000000", "1000001", "99999999999999999999", "1000001", "99999999999999999999"})
 	}
 	return strconv.Itoa(g.r.Intn(21))
 }
@@ -201,6 +215,8 @@ func (g *printfGen) integer() operand {
 	}
 	var bits uint64
 	switch k := g.r.Intn(10); {
+	case k < 2:
+		bits = uint64(g.r.Intn(7) - 2) // as a width or precision from "*", too
 	case k < 3:
 		bits = uint64(g.r.Intn(200) - 100)
 	case k < 6:
@@ -218,6 +234,15 @@ func (g *printfGen) integer() operand {
 	}
 	v.SetInt(int64(bits))
 	return operand{v.Interface(), kind, strconv.FormatInt(v.Int(), 10)}
+}
+
+// A width or precision for a "*": small, negative, zero, or beyond the bound.
+func (g *printfGen) count() operand {
+	n := g.r.Intn(8) - 2
+	if g.chance(5) {
+		n = 1000001
+	}
+	return operand{n, "int", strconv.Itoa(n)}
 }
 
 func (g *printfGen) pick64(list []int64) int64 { return list[g.r.Intn(len(list))] }
