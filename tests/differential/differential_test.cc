@@ -43,9 +43,9 @@ constexpr std::size_t kTemplateCases = 3000;
 constexpr std::size_t kPrintfCases = 5000;
 constexpr int kFailuresShown = 20;
 
-std::string Setting(const char* name, std::string fallback) {
+std::string Setting(const char* name, std::string_view fallback) {
   const char* value = std::getenv(name);
-  return value != nullptr && *value != '\0' ? value : fallback;
+  return std::string(value != nullptr && *value != '\0' ? value : fallback);
 }
 
 std::string Seed() { return Setting("QUELM_DIFFERENTIAL_SEED", std::to_string(kSeed)); }
@@ -95,7 +95,7 @@ std::string Header(std::string_view kind, std::string_view index, std::string_vi
 // Reads the trailer: the cases left out by reason, and the end with the
 // number generated, which shows that the file is whole.
 // `field` is the trailer's first field, already read.
-void ExpectTrailer(CaseReader& reader, std::string_view field, std::string_view kind, std::size_t compared) {
+void ExpectTrailer(std::string_view kind, std::size_t compared, CaseReader& reader, std::string_view field) {
   std::string_view reason;
   std::size_t count = 0, skipped = 0;
   for (bool more = !reader.malformed(); more; more = reader.Next(&field)) {
@@ -146,7 +146,7 @@ TEST(DifferentialTest, TemplatesAgreeWithGo) {
       }
     }
   }
-  ExpectTrailer(reader, kind, "templates", compared);
+  ExpectTrailer("templates", compared, reader, kind);
 }
 
 // The operand a case file names: a type and a payload.
@@ -231,7 +231,7 @@ TEST(DifferentialTest, PrintfAgreesWithGo) {
                      "\n  engine: " + Show(out));
     }
   }
-  ExpectTrailer(reader, kind, "printf", compared);
+  ExpectTrailer("printf", compared, reader, kind);
 }
 
 }  // namespace
