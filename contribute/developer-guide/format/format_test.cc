@@ -137,12 +137,15 @@ TEST(SprintfTest, MessageForms) {
   });
 }
 
-// Go would print an address for %p of a slice; values here have none.
-TEST(SprintfTest, PointerVerbIsBadOnEveryValue) {
+// Go would print an address for %p of a slice; values here have none. No
+// value is an error either, so %w rejects a list or record whole, as Go
+// does, rather than element by element.
+TEST(SprintfTest, PointerAndWrapVerbsAreBadOnEveryValue) {
   ExpectAll({
       {"%p", {Words()}, "%!p([]string=[a b c])"},
       {"%p", {Provider()}, "%!p(types.ProviderDetails={Quelm})"},
       {"%#p", {Words()}, "%!p([]string=[a b c])"},
+      {"%w|%3w", {Words(), Provider()}, "%!w([]string=[a b c])|%!w(types.ProviderDetails={Quelm})"},
   });
 }
 
@@ -211,6 +214,8 @@ TEST(SprintfTest, Strings) {
       {"%q", {"\a\b\f\n\r\t\v\x01\x7f\\\"'"}, "\"\\a\\b\\f\\n\\r\\t\\v\\x01\\x7f\\\\\\\"'\""},
       {"%q|%q|%+q", {"\xff\xfe", "\xed\xa0\x80", "\xf0\x9f\x98\x80\u200b"}, "\"\\xff\\xfe\"|\"\\xed\\xa0\\x80\"|\"\\U0001f600\\u200b\""},
       {"%q|%q", {"\u00ad", "\U000e0001"}, "\"\\u00ad\"|\"\\U000e0001\""},
+      // Assigned after Unicode 13.0, so not printable for the Go release followed.
+      {"%q|%q|%q|%#U", {"\u0870", Rune(0x870), "\u08a0\u0870", Rune(0x870)}, "\"\\u0870\"|'\\u0870'|\"\u08a0\\u0870\"|U+0870"},
       {"% x|%#x|%# x|%# X|%.2x|%8x|%-8x|%08x", {"abc", "abc", "abc", "abc", "abc", "ab", "ab", "ab"}, "61 62 63|0x616263|0x61 0x62 0x63|0X61 0X62 0X63|6162|    6162|6162    |00006162"},
       {"[%x][%5x][% x][%#x]", {"", "", "", ""}, "[][     ][][]"},
       {"%#v|%#v|%T", {"a\"b", "`x`", "s"}, "\"a\\\"b\"|\"`x`\"|string"},
@@ -382,6 +387,9 @@ TEST(SprintfTest, Flags) {
       {"[%+s][% s][%#s][%0-5d][%-+5d][%+ d][% +d]", {"a", "a", "a", 3, 3, 3, 3}, "[a][a][a][3    ][+3   ][+3][+3]"},
       {"%+v|%#v|%+#v|%+q|%+#q", {"é", "é", "é", "é", "é"}, "\303\251|\"\303\251\"|\"\303\251\"|\"\\u00e9\"|`\303\251`"},
       {"%%|%5%|%-5%|%[3]%|%v", {1}, "%|%|%|%|1"},
+      // '0' with a width of 0 from "*" pads nothing, also beside a sign.
+      {"%+0*d|% 0*x|%+0*O|%+#0*o|%0*d", {0, 5, 0, 255, 0, Value(std::int64_t{24243}, "int16"), 0, 8, 0, -3},
+       "+5| ff|+0o57263|+010|-3"},
   });
 }
 

@@ -48,7 +48,8 @@ void Formatter::Integer(std::uint64_t u, int base, bool is_signed, char32_t verb
     }
   } else if (flags.zero && flags.width_present) {
     precision = flags.width;
-    if (negative || flags.plus || flags.space) --precision;  // room for the sign
+    // Room for the sign; a width of 0 (from "*") leaves none to take.
+    if ((negative || flags.plus || flags.space) && precision > 0) --precision;
   }
 
   char small[kSmallIntegerBuffer];

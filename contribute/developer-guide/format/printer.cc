@@ -38,8 +38,10 @@ void Printer::PrintArg(const Value& arg, char32_t verb, int depth) {
     fmt_.Text(arg.type_name());
     return;
   }
-  if (depth == 0 && verb == 'p') {
-    BadVerb(arg, verb);  // there are no pointers to show
+  // There are no pointers to show, and no value is an error to wrap: Go
+  // rejects the whole operand, not each element of a list or record.
+  if (depth == 0 && (verb == 'p' || verb == 'w')) {
+    BadVerb(arg, verb);
     return;
   }
   switch (arg.kind()) {

@@ -89,6 +89,10 @@ TEST(Exec, ControlStructures) {
     {kSample, "{{range .Keywords}}{{if eq . \"kill\"}}{{continue}}{{end}}{{.}}{{end}}", kOk, "poddelete", ""},
     {kSample, "{{range .Permissions}}{{range .Verbs}}{{.}};{{end}}|{{end}}", kOk, "get;list;|", ""},
     {kSample, "{{range .Maintainers}}{{range $.Keywords}}{{if eq . \"kill\"}}{{break}}{{end}}{{.}}{{end}};{{end}}", kOk, "pod;pod;", ""},
+    // In a range's else branch a continue goes to the enclosing range, a
+    // break only ends the inner one.
+    {kSample, "{{range .Maintainers}}{{.Name}}{{range $.Empty}}{{else}}{{continue}}{{end}};{{end}}", kOk, "AliceBob", ""},
+    {kSample, "{{range .Maintainers}}{{.Name}}{{range $.Empty}}{{else}}<{{break}}>{{end}};{{end}}", kOk, "Alice<;Bob<;", ""},
     {kSample, "{{range .Maintainers}}{{.Name}}{{range .Email}}{{end}}{{end}}", kExecError, "Alice", "template: t:1:39: executing \"t\" at <.Email>: range can't iterate over a@x.io"},
     {kSample, "{{range .Name}}{{end}}", kExecError, "", "template: t:1:8: executing \"t\" at <.Name>: range can't iterate over pod-delete"},
     {kSample, "{{range .Provider}}{{end}}", kExecError, "", "template: t:1:8: executing \"t\" at <.Provider>: range can't iterate over {Acme}"},

@@ -23,7 +23,7 @@ Flow Executor::Walk(const Value& dot, const Node& node) {
     case NodeKind::kList: return WalkList(dot, static_cast<const ListNode&>(node));
     case NodeKind::kIf:
     case NodeKind::kWith: return WalkIfOrWith(dot, static_cast<const BranchNode&>(node));
-    case NodeKind::kRange: WalkRange(dot, static_cast<const BranchNode&>(node)); return Flow::kNormal;
+    case NodeKind::kRange: return WalkRange(dot, static_cast<const BranchNode&>(node));
     case NodeKind::kTemplate: WalkTemplate(dot, static_cast<const TemplateNode&>(node)); return Flow::kNormal;
     case NodeKind::kBreak: return Flow::kBreak;
     case NodeKind::kContinue: return Flow::kContinue;
@@ -93,7 +93,7 @@ void Executor::RangeOverInteger(const BranchNode& node, std::size_t scope, const
   }
 }
 
-void Executor::WalkRange(const Value& dot, const BranchNode& node) {
+Flow Executor::WalkRange(const Value& dot, const BranchNode& node) {
   At(node);
   const std::size_t outer_scope = variables_.size();
   const Value value = EvalPipeline(dot, node.pipe.get());
@@ -113,8 +113,10 @@ void Executor::WalkRange(const Value& dot, const BranchNode& node) {
     case Kind::kNil: break;  // nothing to iterate: the else branch, if any
     default: Fail(format::Sprintf("range can't iterate over %v", value));
   }
-  if (!ran && node.else_list != nullptr) WalkList(dot, *node.else_list);
+  Flow flow = Flow::kNormal;
+  if (!ran && node.else_list != nullptr) flow = WalkList(dot, *node.else_list);
   variables_.resize(outer_scope);
+  return flow == Flow::kContinue ? flow : Flow::kNormal;
 }
 
 void Executor::WalkTemplate(const Value& dot, const TemplateNode& node) {

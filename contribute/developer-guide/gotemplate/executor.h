@@ -79,7 +79,11 @@ class Executor {
   Flow Walk(const Value& dot, const Node& node);
   Flow WalkList(const Value& dot, const ListNode& list);
   Flow WalkIfOrWith(const Value& dot, const BranchNode& node);
-  void WalkRange(const Value& dot, const BranchNode& node);
+  // The body's break and continue end here. In the else branch a break ends
+  // this range too, while a continue belongs to an enclosing range and is
+  // returned (the reference recovers a break over the whole range, and a
+  // continue only around each iteration).
+  Flow WalkRange(const Value& dot, const BranchNode& node);
   void WalkTemplate(const Value& dot, const TemplateNode& node);
   void PrintValue(const Node& node, const Value& v);
 

@@ -197,6 +197,10 @@ TEST(ParseTest, ErrorMessages) {
       {"{{\U0001F600}}", "template: t:1: unrecognized character in action: U+1F600 '\U0001F600'"},
       {"{{\U000E0001}}", "template: t:1: unrecognized character in action: U+E0001"},  // not printable
       {"{{\x01""}}", "template: t:1: unrecognized character in action: U+0001"},
+      // U+0870 is a letter only after Unicode 13.0, U+08A0 already in it.
+      {"{{$x\u0870}}", "template: t:1: bad character U+0870"},
+      {"{{\u0870}}", "template: t:1: unrecognized character in action: U+0870"},
+      {"{{$x\u08a0 := 1}}{{$x\u08a0}}", ""},
       {"{{#}}", "template: t:1: unexpected \"#\" in command"},
       {"{{x := 1}}", "template: t:1: function \"x\" not defined"},
       {"{{$x :: 1}}", "template: t:1: undefined variable \"$x\""},
