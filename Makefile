@@ -65,7 +65,7 @@ fuzz: deps $(FUZZ_DIR)/build.ninja
 # run to the sources whose paths match a regular expression.
 tidy: deps $(FUZZ_DIR)/build.ninja
 	$(CLANG_ENV) cmake -S . -B $(CLANG_DIR) -G Ninja >/dev/null
-	@scripts/run-clang-tidy.sh $(JOBS) $(CLANG_DIR) $(FUZZ_DIR) $(TIDY_FILES)
+	@scripts/run-clang-tidy.sh $(JOBS) $(CLANG_DIR) $(FUZZ_DIR) '$(TIDY_FILES)'
 
 bench: build
 	@scripts/run-benchmarks.sh $(BUILD_DIR)

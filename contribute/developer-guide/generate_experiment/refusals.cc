@@ -41,7 +41,7 @@ errors::Error refuseNameUsedElsewhere(std::string_view quelmRootDir, const types
   const std::string ownRoot = sys::CleanPath(ownRootDIR);
   for (const std::string& other : categories) {
     if (other == experimentDetails.Category) continue;
-    const std::string otherRootDIR = experimentsDIR + "/" + other + "/" + name;
+    const std::string otherRootDIR = format::Sprintf("%s/%s/%s", experimentsDIR, other, name);
     if (!sys::IsDirectory(otherRootDIR) || IsOwnOrAbove(otherRootDIR, ownRoot)) continue;
     if (sys::SameFile(otherRootDIR, ownRootDIR)) continue;
     return errors::Error::New(

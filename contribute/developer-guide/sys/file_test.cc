@@ -20,7 +20,7 @@ using testing::ScratchDir;
 
 // A file of `size` zero bytes that takes no space on disk.
 std::string SparseFile(const ScratchDir& dir, const std::string& name, off_t size) {
-  const std::string path = dir / name;
+  std::string path = dir / name;
   testing::WriteFileOrDie(path, "");
   if (::truncate(path.c_str(), size) != 0) ADD_FAILURE() << "truncate " << path;
   return path;
@@ -57,7 +57,7 @@ TEST(ReadFileTest, APipeIsCutOffAtTheLimit) {
     SCOPED_TRACE(written);
     std::thread writer([&] {
       const int fd = ::open(fifo.c_str(), O_WRONLY);
-      const std::string chunk(64 * 1024, 'x');
+      const std::string chunk(std::size_t{64} * 1024, 'x');
       for (std::size_t left = written; left > 0;) {
         const ssize_t n = ::write(fd, chunk.data(), std::min(left, chunk.size()));
         if (n <= 0) break;  // the reader has gone
