@@ -29,12 +29,25 @@ std::size_t FindField(const RecordSchema& record, std::string_view key) {
   return kNone;
 }
 
+void ResetMember(const Field& field, void* member) {
+  switch (field.kind) {
+    case FieldKind::kText: static_cast<std::string*>(member)->clear(); break;
+    case FieldKind::kFlag: *static_cast<bool*>(member) = false; break;
+    case FieldKind::kTextList: static_cast<std::vector<std::string>*>(member)->clear(); break;
+    case FieldKind::kRecord: field.record->reset(member); break;
+    case FieldKind::kRecordList: field.list->clear(member); break;
+  }
+}
+
 bool IsMergeKey(const Event& event) {
   return event.type == EventType::kScalar && event.value == "<<" && (event.plain || event.tag == kMergeTag);
 }
 
-std::string ValueForMessage(std::string_view tag, std::string_view value) {
-  if (tag == kSeqTag || tag == kMapTag) return {};
+// A scalar shows its value whatever tag it carries (`!!map "1e400"` is still
+// a scalar); a collection shows none.
+std::string ValueForMessage(const Event& event) {
+  if (event.type != EventType::kScalar) return {};
+  const std::string_view value = event.value;
   if (value.size() > 10) return format::Sprintf(" `%s...`", value.substr(0, 7));
   return format::Sprintf(" `%s`", value);
 }
@@ -48,10 +61,14 @@ errors::Error Decoder::Run() {
     const EventStream::Status status = events_->Next(&event, &error);
     if (status == EventStream::Status::kError) break;
     if (status == EventStream::Status::kEnd) {
-      if (type_errors_.empty()) return {};
       std::string message = "yaml: unmarshal errors:";
-      for (const std::string& line : type_errors_) message.append("\n  ").append(line);
-      return errors::Error::New(std::move(message));
+      bool any = false;
+      for (const TypeErrorLine& line : type_errors_) {
+        if (line.withdrawn) continue;
+        message.append("\n  ").append(line.text);
+        any = true;
+      }
+      return any ? errors::Error::New(std::move(message)) : errors::Error();
     }
     if (event.starts_node()) {
       Begin(event);
@@ -123,7 +140,10 @@ void Decoder::Completed() {
   }
   Frame& frame = frames_.back();
   if (frame.kind != FrameKind::kRecord) return;
-  if (frame.awaiting_value) frame.value = Target{};
+  if (frame.awaiting_value) {
+    frame.value = Target{};
+    frame.field = kNone;
+  }
   frame.awaiting_value = !frame.awaiting_value;
 }
 
@@ -238,8 +258,14 @@ void Decoder::Key(const Event& event) {
   if (index != kNone && (frame.blocked & bit) == 0) {
     const Field& field = frame.record->fields[index];
     void* member = field.address(frame.address);
+    if ((frame.set & bit) != 0 && (frame.own & bit) == 0) {
+      // Only merges set it so far: the mapping's own pair stands alone.
+      ResetMember(field, member);
+      Withdraw(frame.serial, index);
+    }
     frame.own |= bit;
     frame.set |= bit;
+    frame.field = index;
     switch (field.kind) {
       case FieldKind::kText: frame.value = {Into::kText, member}; break;
       case FieldKind::kFlag: frame.value = {Into::kFlag, member}; break;
@@ -313,6 +339,7 @@ bool Decoder::Push(const Event& event, Frame frame) {
     Refuse(DepthError(event.line));
     return false;
   }
+  if (frame.kind == FrameKind::kRecord) frame.serial = ++serials_;
   frames_.push_back(std::move(frame));
   return true;
 }
@@ -358,8 +385,27 @@ void Decoder::TypeError(const Event& event, std::string_view resolved_tag, const
     case Into::kRecordItem: type_name = target.list->element->type_name; break;
     default: type_name = kTextTypeName; break;
   }
-  type_errors_.push_back(format::Sprintf("line %d: cannot unmarshal %s%s into %s", event.line + 1, ShortTag(tag),
-                                         ValueForMessage(tag, event.value), type_name));
+  TypeErrorLine line;
+  line.text = format::Sprintf("line %d: cannot unmarshal %s%s into %s", event.line + 1, ShortTag(tag),
+                              ValueForMessage(event), type_name);
+  // Every mapping open here that is reading a value merged into another:
+  // that pair, and the same pair in each mapping further down the merge.
+  for (const Frame& frame : frames_) {
+    if (frame.kind != FrameKind::kRecord || !frame.awaiting_value || frame.field == kNone) continue;
+    for (std::size_t into = frame.merge_into; into != kNone; into = frames_[into].merge_into) {
+      line.merged_pairs.emplace_back(frames_[into].serial, frame.field);
+    }
+  }
+  type_errors_.push_back(std::move(line));
+}
+
+void Decoder::Withdraw(std::size_t serial, std::size_t field) {
+  const std::pair<std::size_t, std::size_t> pair(serial, field);
+  for (TypeErrorLine& line : type_errors_) {
+    for (const auto& merged : line.merged_pairs) {
+      if (merged == pair) line.withdrawn = true;
+    }
+  }
 }
 
 void Decoder::Refuse(errors::Error error) {

@@ -7,12 +7,15 @@
 // over the earlier value, and a value of the wrong shape is a type error that
 // is noted and skipped (a failing list item is dropped) while decoding goes
 // on. Aliases play their anchored node again; "<<" merges mappings the way
-// YAML defines it (keys of the mapping itself win, then earlier merged
-// mappings over later ones).
+// YAML defines it: a pair merged in is not inserted when the mapping has the
+// key itself, before or after the merge (then its value, and any type error
+// it gave, count for nothing), and earlier merged mappings win over later
+// ones.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "errors/error.h"
@@ -55,11 +58,22 @@ class Decoder {
     const RecordListSchema* list = nullptr;
     std::size_t depth = 0;          // kSkip: collections open inside the skipped one
     std::size_t merge_into = kNone;  // kRecord merged into another, kMergeList: that mapping
+    std::size_t serial = 0;         // kRecord: which mapping this is, unique within a decode
     bool awaiting_value = false;    // kRecord: a key was read
+    std::size_t field = kNone;      // kRecord: the field that key names, kNone when none
     Target value;                   // kRecord: where that key's value goes
     // kRecord, one bit a field: fields it may not set (its merging mapping has
     // them), set by its own keys, set by the merge under way, set at all.
     std::uint64_t blocked = 0, own = 0, merged = 0, set = 0;
+  };
+
+  // A type error, and the merged pairs whose value gave it: (serial of the
+  // mapping merged into, field). The mapping's own key for that field
+  // withdraws it.
+  struct TypeErrorLine {
+    std::string text;
+    std::vector<std::pair<std::size_t, std::size_t>> merged_pairs;
+    bool withdrawn = false;
   };
 
   // How a scalar reads.
@@ -88,6 +102,7 @@ class Decoder {
   Frame RecordFrame(void* address, const RecordSchema* record, std::size_t merge_into) const;
   bool Read(const Event& event, bool need_tag, Reading* reading);
   void TypeError(const Event& event, std::string_view resolved_tag, const Target& target);
+  void Withdraw(std::size_t serial, std::size_t field);
   void Refuse(errors::Error error);
 
   EventStream* events_;
@@ -101,7 +116,8 @@ class Decoder {
   // The items of the list of text being decoded (only one can be: its items
   // are scalars), moved into the list at its end.
   std::vector<std::string> items_;
-  std::vector<std::string> type_errors_;
+  std::vector<TypeErrorLine> type_errors_;
+  std::size_t serials_ = 0;  // record frames pushed so far
   errors::Error refusal_;
 };
 
