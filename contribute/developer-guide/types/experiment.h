@@ -11,14 +11,15 @@
 #include <vector>
 
 #include "yaml/schema.h"
+#include "yaml/text_list.h"
 
 namespace types {
 
 // One RBAC rule that the experiment needs.
 struct Permission {
-  std::vector<std::string> APIGroups{};  // json: apigroups, left out when empty
-  std::vector<std::string> Resources{};
-  std::vector<std::string> Verbs{};
+  yaml::TextList APIGroups{};  // json: apigroups, left out when empty
+  yaml::TextList Resources{};
+  yaml::TextList Verbs{};
 
   friend bool operator==(const Permission&, const Permission&) = default;
 };
@@ -50,8 +51,8 @@ struct Experiment {
   std::string Repository{};
   std::string Community{};
   std::string Description{};
-  std::vector<std::string> Keywords{};
-  std::vector<std::string> Platforms{};
+  yaml::TextList Keywords{};
+  yaml::TextList Platforms{};
   std::string Scope{};
   bool AuxiliaryAppCheck = false;  // json: auxiliaryappcheck, left out when empty
   std::vector<Permission> Permissions{};

@@ -15,7 +15,7 @@ namespace {
 
 struct Item {
   std::string Name{};
-  std::vector<std::string> Tags{};
+  TextList Tags{};
   friend bool operator==(const Item&, const Item&) = default;
 };
 
@@ -23,7 +23,7 @@ struct Doc {
   std::string Text{};
   std::string Other{};
   bool Flag = false;
-  std::vector<std::string> List{};
+  TextList List{};
   Item Nested{};
   std::vector<Item> Items{};
   friend bool operator==(const Doc&, const Doc&) = default;

@@ -1,6 +1,5 @@
 #include "yaml/decoder.h"
 
-#include <iterator>
 #include <utility>
 
 #include "format/format.h"
@@ -33,7 +32,7 @@ void ResetMember(const Field& field, void* member) {
   switch (field.kind) {
     case FieldKind::kText: static_cast<std::string*>(member)->clear(); break;
     case FieldKind::kFlag: *static_cast<bool*>(member) = false; break;
-    case FieldKind::kTextList: static_cast<std::vector<std::string>*>(member)->clear(); break;
+    case FieldKind::kTextList: static_cast<TextList*>(member)->clear(); break;
     case FieldKind::kRecord: field.record->reset(member); break;
     case FieldKind::kRecordList: field.list->clear(member); break;
   }
@@ -86,7 +85,7 @@ errors::Error Decoder::Run() {
   return error;
 }
 
-Decoder::Target Decoder::Expected() const {
+inline Decoder::Target Decoder::Expected() const {
   if (frames_.empty()) return root_done_ ? Target{} : Target{Into::kRecord, record_, &schema_};
   const Frame& frame = frames_.back();
   switch (frame.kind) {
@@ -97,6 +96,17 @@ Decoder::Target Decoder::Expected() const {
     case FrameKind::kMergeList: return {Into::kMergeItem, nullptr, nullptr, nullptr, frame.merge_into};
   }
   return {};
+}
+
+inline bool Decoder::Count(const Event& event) {
+  ++decodes_;
+  if (event.replayed) ++aliased_;
+  if (aliased_ > 100 && decodes_ > 1000 &&
+      static_cast<double>(aliased_) / static_cast<double>(decodes_) > AllowedAliasRatio(decodes_)) {
+    Refuse(errors::Error::New("yaml: document contains excessive aliasing"));
+    return false;
+  }
+  return true;
 }
 
 void Decoder::Begin(const Event& event) {
@@ -118,13 +128,7 @@ void Decoder::End() {
   if (top.kind == FrameKind::kSkip && --top.depth > 0) return;
   const Frame ended = std::move(top);
   frames_.pop_back();
-  if (ended.kind == FrameKind::kTextList) {
-    // One allocation of the exact size: a list grown item by item would
-    // reallocate as it goes and keep up to half its room unused.
-    auto* list = static_cast<std::vector<std::string>*>(ended.address);
-    list->assign(std::make_move_iterator(items_.begin()), std::make_move_iterator(items_.end()));
-    items_.clear();
-  }
+  if (ended.kind == FrameKind::kTextList) *static_cast<TextList*>(ended.address) = items_.Build();
   if (ended.kind == FrameKind::kRecord && ended.merge_into != kNone) {
     Frame& into = frames_[ended.merge_into];
     into.merged |= ended.set;
@@ -164,16 +168,6 @@ void Decoder::Skip(const Event& event) {
   Push(event, skip);
 }
 
-bool Decoder::Count(const Event& event) {
-  ++decodes_;
-  if (event.replayed) ++aliased_;
-  if (aliased_ > 100 && decodes_ > 1000 &&
-      static_cast<double>(aliased_) / static_cast<double>(decodes_) > AllowedAliasRatio(decodes_)) {
-    Refuse(errors::Error::New("yaml: document contains excessive aliasing"));
-    return false;
-  }
-  return true;
-}
 
 // An alias inside the node it names is no fault in itself: only meeting the
 // same alias again inside its own expansion is, since that expansion would
@@ -208,11 +202,11 @@ void Decoder::Scalar(const Event& event, const Target& target) {
   const bool is_text = target.into == Into::kText || target.into == Into::kTextItem;
   Reading reading;
   if (!Read(event, !is_text, &reading)) return;
-  const std::string_view text = reading.is_null ? std::string_view() : reading.is_binary ? reading.binary : event.value;
+  const std::string_view text = reading.is_null ? std::string_view() : reading.is_binary ? std::string_view(binary_) : event.value;
   bool decoded = true;
   switch (target.into) {
     case Into::kText: static_cast<std::string*>(target.address)->assign(text); break;
-    case Into::kTextItem: items_.emplace_back(text); break;
+    case Into::kTextItem: items_.Add(text); break;
     case Into::kFlag:
       if (reading.is_null || reading.tag == kBoolTag) {
         *static_cast<bool*>(target.address) = reading.flag;
@@ -221,7 +215,7 @@ void Decoder::Scalar(const Event& event, const Target& target) {
       }
       break;
     case Into::kTextList:
-      if (reading.is_null) static_cast<std::vector<std::string>*>(target.address)->clear();
+      if (reading.is_null) static_cast<TextList*>(target.address)->clear();
       decoded = reading.is_null;
       break;
     case Into::kRecord:
@@ -252,7 +246,7 @@ void Decoder::Key(const Event& event) {
   }
   Reading reading;
   if (!Read(event, false, &reading)) return;
-  const std::string_view key = reading.is_null ? std::string_view() : reading.is_binary ? reading.binary : event.value;
+  const std::string_view key = reading.is_null ? std::string_view() : reading.is_binary ? std::string_view(binary_) : event.value;
   const std::size_t index = FindField(*frame.record, key);
   const std::uint64_t bit = std::uint64_t{1} << (index & 63);
   if (index != kNone && (frame.blocked & bit) == 0) {
@@ -280,7 +274,7 @@ void Decoder::Key(const Event& event) {
 void Decoder::Sequence(const Event& event, const Target& target) {
   switch (target.into) {
     case Into::kTextList:
-      items_.clear();
+      items_.Clear();
       Push(event, NewFrame(FrameKind::kTextList, target.address));
       return;
     case Into::kRecordList:
@@ -362,7 +356,7 @@ bool Decoder::Read(const Event& event, bool need_tag, Reading* reading) {
   reading->is_null = resolution.is_null;
   reading->flag = resolution.flag;
   if (resolution.tag == kBinaryTag) {
-    if (!DecodeBase64(event.value, &reading->binary)) {
+    if (!DecodeBase64(event.value, &binary_)) {
       Refuse(errors::Error::New("yaml: !!binary value contains invalid base64 data"));
       return false;
     }

@@ -22,6 +22,7 @@
 #include "yaml/event.h"
 #include "yaml/schema.h"
 #include "yaml/stream.h"
+#include "yaml/text_list.h"
 
 namespace yaml {
 
@@ -81,8 +82,7 @@ class Decoder {
     std::string_view tag;  // long form; left empty when not asked for
     bool is_null = false;
     bool flag = false;
-    bool is_binary = false;
-    std::string binary;  // decoded !!binary
+    bool is_binary = false;  // the text is binary_, decoded
   };
 
   Target Expected() const;
@@ -114,8 +114,9 @@ class Decoder {
   std::size_t decodes_ = 0;
   std::size_t aliased_ = 0;
   // The items of the list of text being decoded (only one can be: its items
-  // are scalars), moved into the list at its end.
-  std::vector<std::string> items_;
+  // are scalars), packed into the list at its end.
+  TextList::Builder items_;
+  std::string binary_;  // the last !!binary scalar read, decoded
   std::vector<TypeErrorLine> type_errors_;
   std::size_t serials_ = 0;  // record frames pushed so far
   errors::Error refusal_;
