@@ -53,6 +53,22 @@ std::string ValueForMessage(const Event& event) {
 
 }  // namespace
 
+inline bool Decoder::IsPlainTextItem(const Event& event) const {
+  return event.type == EventType::kScalar && event.tag.empty() && !frames_.empty() &&
+         frames_.back().kind == FrameKind::kTextList;
+}
+
+inline bool Decoder::Count(const Event& event) {
+  ++decodes_;
+  if (event.replayed) ++aliased_;
+  if (aliased_ > 100 && decodes_ > 1000 &&
+      static_cast<double>(aliased_) / static_cast<double>(decodes_) > AllowedAliasRatio(decodes_)) {
+    Refuse(errors::Error::New("yaml: document contains excessive aliasing"));
+    return false;
+  }
+  return true;
+}
+
 errors::Error Decoder::Run() {
   Event event;
   errors::Error error;
@@ -69,7 +85,10 @@ errors::Error Decoder::Run() {
       }
       return any ? errors::Error::New(std::move(message)) : errors::Error();
     }
-    if (event.starts_node()) {
+    if (IsPlainTextItem(event)) {
+      // Most events of a large file are these: decoded here, as Scalar would.
+      if (Count(event)) items_.Add(event.plain && IsPlainNull(event.value) ? std::string_view() : event.value);
+    } else if (event.starts_node()) {
       Begin(event);
     } else {
       End();
@@ -96,17 +115,6 @@ inline Decoder::Target Decoder::Expected() const {
     case FrameKind::kMergeList: return {Into::kMergeItem, nullptr, nullptr, nullptr, frame.merge_into};
   }
   return {};
-}
-
-inline bool Decoder::Count(const Event& event) {
-  ++decodes_;
-  if (event.replayed) ++aliased_;
-  if (aliased_ > 100 && decodes_ > 1000 &&
-      static_cast<double>(aliased_) / static_cast<double>(decodes_) > AllowedAliasRatio(decodes_)) {
-    Refuse(errors::Error::New("yaml: document contains excessive aliasing"));
-    return false;
-  }
-  return true;
 }
 
 void Decoder::Begin(const Event& event) {

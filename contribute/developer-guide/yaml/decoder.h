@@ -85,6 +85,7 @@ class Decoder {
     bool is_binary = false;  // the text is binary_, decoded
   };
 
+  bool IsPlainTextItem(const Event& event) const;  // an untagged scalar in a list of text
   Target Expected() const;
   void Begin(const Event& event);
   void End();

@@ -14,16 +14,52 @@ TextList::TextList(std::initializer_list<std::string_view> texts) {
   *this = builder.Build();
 }
 
+TextList::TextList(const TextList& other) {
+  if (const std::size_t size = other.BlockSize(); size != 0) {
+    data_ = new char[size];
+    std::memcpy(data_, other.data_, size);
+  }
+}
+
+TextList& TextList::operator=(const TextList& other) {
+  if (this != &other) *this = TextList(other);
+  return *this;
+}
+
+TextList& TextList::operator=(TextList&& other) noexcept {
+  if (this != &other) {
+    delete[] data_;
+    data_ = std::exchange(other.data_, nullptr);
+  }
+  return *this;
+}
+
+void TextList::clear() {
+  delete[] data_;
+  data_ = nullptr;
+}
+
+bool operator==(const TextList& a, const TextList& b) {
+  const std::size_t size = a.BlockSize();
+  return size == b.BlockSize() && (size == 0 || std::memcmp(a.data_, b.data_, size) == 0);
+}
+
 std::uint32_t TextList::Word(std::size_t index) const {
   std::uint32_t word;
-  std::memcpy(&word, data_.data() + index * kWord, kWord);
+  std::memcpy(&word, data_ + index * kWord, kWord);
   return word;
 }
 
+std::size_t TextList::BlockSize() const {
+  if (data_ == nullptr) return 0;
+  const std::size_t count = Word(0);
+  return (1 + count) * kWord + Word(count);
+}
+
 std::string_view TextList::operator[](std::size_t index) const {
-  const std::size_t texts = (1 + static_cast<std::size_t>(Word(0))) * kWord;
+  const char* texts = data_ + (1 + static_cast<std::size_t>(Word(0))) * kWord;
   const std::size_t begin = index == 0 ? 0 : Word(index);
-  return std::string_view(data_).substr(texts + begin, Word(index + 1) - begin);
+  return std::string_view(texts + begin, Word(index + 1) - begin);
 }
 
 void TextList::Builder::TooLarge() { throw std::bad_alloc(); }
@@ -33,8 +69,8 @@ TextList TextList::Builder::Build() {
   if (!ends_.empty()) {
     const std::uint32_t count = static_cast<std::uint32_t>(ends_.size());
     const std::size_t words = (1 + ends_.size()) * kWord;
-    list.data_ = std::string(words + bytes_.size(), '\0');
-    char* out = list.data_.data();
+    list.data_ = new char[words + bytes_.size()];
+    char* out = list.data_;
     std::memcpy(out, &count, kWord);
     std::memcpy(out + kWord, ends_.data(), ends_.size() * kWord);
     std::memcpy(out + words, bytes_.data(), bytes_.size());

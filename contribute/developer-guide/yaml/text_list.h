@@ -5,8 +5,8 @@
 // in one block: the count, where each text ends, then the texts' bytes back
 // to back. A decoded file may hold hundreds of thousands of short texts in
 // such lists; packed, each costs four bytes beside its own, where a vector of
-// strings costs some forty, and a list is one allocation (none when it fits
-// in a string's inline room).
+// strings costs some forty, and a list is one pointer and, unless empty, one
+// allocation of the exact size.
 //
 //   yaml::TextList verbs = {"get", "list"};
 //   for (std::string_view verb : verbs) ...
@@ -21,6 +21,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace yaml {
@@ -32,22 +33,28 @@ class TextList {
 
   TextList() = default;
   TextList(std::initializer_list<std::string_view> texts);
+  TextList(const TextList& other);
+  TextList(TextList&& other) noexcept : data_(std::exchange(other.data_, nullptr)) {}
+  TextList& operator=(const TextList& other);
+  TextList& operator=(TextList&& other) noexcept;
+  ~TextList() { delete[] data_; }
 
-  std::size_t size() const { return data_.empty() ? 0 : Word(0); }
-  bool empty() const { return data_.empty(); }
+  std::size_t size() const { return data_ == nullptr ? 0 : Word(0); }
+  bool empty() const { return data_ == nullptr; }
   std::string_view operator[](std::size_t index) const;
   Iterator begin() const;
   Iterator end() const;
-  void clear() { data_.clear(); }
+  void clear();
 
   // The packing is canonical: equal lists hold equal blocks.
-  friend bool operator==(const TextList&, const TextList&) = default;
+  friend bool operator==(const TextList& a, const TextList& b);
 
  private:
   static constexpr std::size_t kWord = sizeof(std::uint32_t);
   std::uint32_t Word(std::size_t index) const;
+  std::size_t BlockSize() const;  // 0 for the empty list
 
-  std::string data_;  // empty for the empty list
+  char* data_ = nullptr;  // the block, nullptr for the empty list
 };
 
 class TextList::Iterator {
