@@ -134,13 +134,17 @@ void Decoder::End() {
   if (frames_.empty()) return;  // libyaml balances its events; this is only a guard
   Frame& top = frames_.back();
   if (top.kind == FrameKind::kSkip && --top.depth > 0) return;
-  const Frame ended = std::move(top);
+  // Only what the end needs is kept: a frame is large to copy.
+  const FrameKind kind = top.kind;
+  void* const address = top.address;
+  const std::size_t merge_into = top.merge_into;
+  const std::uint64_t set = top.set;
   frames_.pop_back();
-  if (ended.kind == FrameKind::kTextList) *static_cast<TextList*>(ended.address) = items_.Build();
-  if (ended.kind == FrameKind::kRecord && ended.merge_into != kNone) {
-    Frame& into = frames_[ended.merge_into];
-    into.merged |= ended.set;
-    into.set |= ended.set;
+  if (kind == FrameKind::kTextList) *static_cast<TextList*>(address) = items_.Build();
+  if (kind == FrameKind::kRecord && merge_into != kNone) {
+    Frame& into = frames_[merge_into];
+    into.merged |= set;
+    into.set |= set;
   }
   Completed();
 }
@@ -171,9 +175,7 @@ void Decoder::Skip(const Event& event) {
     ++frames_.back().depth;
     return;
   }
-  Frame skip = NewFrame(FrameKind::kSkip);
-  skip.depth = 1;
-  Push(event, skip);
+  if (Frame* skip = Push(event, FrameKind::kSkip)) skip->depth = 1;
 }
 
 
@@ -283,18 +285,15 @@ void Decoder::Sequence(const Event& event, const Target& target) {
   switch (target.into) {
     case Into::kTextList:
       items_.Clear();
-      Push(event, NewFrame(FrameKind::kTextList, target.address));
+      Push(event, FrameKind::kTextList, target.address);
       return;
     case Into::kRecordList:
       target.list->clear(target.address);
-      Push(event, NewFrame(FrameKind::kRecordList, target.address, nullptr, target.list));
+      if (Frame* list = Push(event, FrameKind::kRecordList, target.address)) list->list = target.list;
       return;
-    case Into::kMerge: {
-      Frame merges = NewFrame(FrameKind::kMergeList);
-      merges.merge_into = target.frame;
-      Push(event, merges);
+    case Into::kMerge:
+      if (Frame* merges = Push(event, FrameKind::kMergeList)) merges->merge_into = target.frame;
       return;
-    }
     case Into::kMergeItem: return Refuse(errors::Error::New(kMergeRefusal));
     default: TypeError(event, kSeqTag, target); return Skip(event);
   }
@@ -302,48 +301,45 @@ void Decoder::Sequence(const Event& event, const Target& target) {
 
 void Decoder::Mapping(const Event& event, const Target& target) {
   switch (target.into) {
-    case Into::kRecord: Push(event, RecordFrame(target.address, target.record, kNone)); return;
+    case Into::kRecord: PushRecord(event, target.address, target.record, kNone); return;
     case Into::kRecordItem:
-      Push(event, RecordFrame(target.list->append(target.address), target.list->element, kNone));
+      PushRecord(event, target.list->append(target.address), target.list->element, kNone);
       return;
     case Into::kMerge:
     case Into::kMergeItem: {
       const Frame& into = frames_[target.frame];
-      Push(event, RecordFrame(into.address, into.record, target.frame));
+      PushRecord(event, into.address, into.record, target.frame);
       return;
     }
     default: TypeError(event, kMapTag, target); return Skip(event);
   }
 }
 
-Decoder::Frame Decoder::NewFrame(FrameKind kind, void* address, const RecordSchema* record,
-                                 const RecordListSchema* list) {
-  Frame frame;
+// Frames are made in place: a frame is large, and one made aside and copied
+// in costs more than the rest of a scalar's decode.
+Decoder::Frame* Decoder::Push(const Event& event, FrameKind kind, void* address, const RecordSchema* record) {
+  if (frames_.size() >= kMaxDepth) {
+    Refuse(DepthError(event.line));
+    return nullptr;
+  }
+  Frame& frame = frames_.emplace_back();
   frame.kind = kind;
   frame.address = address;
   frame.record = record;
-  frame.list = list;
-  return frame;
+  if (kind == FrameKind::kRecord) frame.serial = ++serials_;
+  return &frame;
 }
 
-Decoder::Frame Decoder::RecordFrame(void* address, const RecordSchema* record, std::size_t merge_into) const {
-  Frame frame = NewFrame(FrameKind::kRecord, address, record);
-  frame.merge_into = merge_into;
+void Decoder::PushRecord(const Event& event, void* address, const RecordSchema* record, std::size_t merge_into) {
+  std::uint64_t blocked = 0;
   if (merge_into != kNone) {
     const Frame& into = frames_[merge_into];
-    frame.blocked = into.blocked | into.own | into.merged;
+    blocked = into.blocked | into.own | into.merged;
   }
-  return frame;
-}
-
-bool Decoder::Push(const Event& event, Frame frame) {
-  if (frames_.size() >= kMaxDepth) {
-    Refuse(DepthError(event.line));
-    return false;
+  if (Frame* frame = Push(event, FrameKind::kRecord, address, record)) {
+    frame->merge_into = merge_into;
+    frame->blocked = blocked;
   }
-  if (frame.kind == FrameKind::kRecord) frame.serial = ++serials_;
-  frames_.push_back(std::move(frame));
-  return true;
 }
 
 bool Decoder::Read(const Event& event, bool need_tag, Reading* reading) {

@@ -97,10 +97,11 @@ class Decoder {
   void Key(const Event& event);
   void Sequence(const Event& event, const Target& target);
   void Mapping(const Event& event, const Target& target);
-  bool Push(const Event& event, Frame frame);
-  static Frame NewFrame(FrameKind kind, void* address = nullptr, const RecordSchema* record = nullptr,
-                       const RecordListSchema* list = nullptr);
-  Frame RecordFrame(void* address, const RecordSchema* record, std::size_t merge_into) const;
+  // A new innermost frame of `kind`, all else empty; nullptr, with the
+  // refusal, when the decode would nest too deep.
+  Frame* Push(const Event& event, FrameKind kind, void* address = nullptr, const RecordSchema* record = nullptr);
+  // A record's frame; merged into frame `merge_into` unless kNone.
+  void PushRecord(const Event& event, void* address, const RecordSchema* record, std::size_t merge_into);
   bool Read(const Event& event, bool need_tag, Reading* reading);
   void TypeError(const Event& event, std::string_view resolved_tag, const Target& target);
   void Withdraw(std::size_t serial, std::size_t field);
