@@ -322,7 +322,10 @@ Decoder::Frame* Decoder::Push(const Event& event, FrameKind kind, void* address,
     Refuse(DepthError(event.line));
     return nullptr;
   }
-  Frame& frame = frames_.emplace_back();
+  // Copied from a constant, a new frame is a few wide moves; built in place
+  // it is a string instruction that stalls the stores that follow.
+  static constexpr Frame kEmpty{};
+  Frame& frame = frames_.emplace_back(kEmpty);
   frame.kind = kind;
   frame.address = address;
   frame.record = record;

@@ -1,6 +1,8 @@
 // quelm-sdk: scaffolding for a new chaos experiment, run from
 // contribute/developer-guide.
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -19,6 +21,13 @@ namespace {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A run decodes one file into many small blocks while libyaml allocates and
+  // frees small buffers for every token. With glibc's fast bins, their
+  // leftovers are walked and merged at each larger allocation (the record's
+  // lists as they grow) and at the last free of the record; without them,
+  // freed blocks merge as they are freed, next to each other. Same work,
+  // far fewer cache misses.
+  mallopt(M_MXFAST, 0);
   // The values behind the `--file` flags of both leaves and `--type` of
   // `chart`; they live as long as the run.
   std::string filePath;
