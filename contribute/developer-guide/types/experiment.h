@@ -5,7 +5,9 @@
 // starts empty and only the attribute file fills it; nothing is validated,
 // normalised or defaulted. The key of each field in the file is its name in
 // lower case ("minkubernetesversion"); the tables that say so, and that the
-// decoder and the templates both read, are the schemas below.
+// decoder and the templates both read, are the schemas below. Lists of text
+// are yaml::TextList, packed: a large file holds hundreds of thousands of
+// short texts in them.
 
 #include <string>
 #include <vector>

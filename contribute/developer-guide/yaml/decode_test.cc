@@ -131,7 +131,18 @@ TEST(Decode, MergedPairsOverriddenByTheMappingAreNotInserted) {
       // Down a chain of merges: each mapping's own key wins over what it merges.
       {"a: &a {list: chaos}\nb: &b {<<: *a, list: [x]}\n<<: *b\n", {.List = {"x"}}},
       {"a: &a {list: chaos}\nb: &b {<<: *a}\n<<: *b\nlist: [r]\n", {.List = {"r"}}},
+      // A merge inside a merged value: each mapping withdraws its own.
+      {"<<: {nested: {<<: {tags: chaos}, tags: [b]}}\n", {.Nested = {"", {"b"}}}},
   });
+  // Merged through ninety mappings (flow collections nest a hundred deep at
+  // most), the pair is still the own key's.
+  std::string deep = "text: t\n";
+  for (int i = 0; i < 90; ++i) deep += "<<: {";
+  deep += "list: chaos, flag: [x]";
+  for (int i = 0; i < 90; ++i) deep += "}";
+  const Decoded withdrawn = DecodeDoc(deep + "\nlist: [a]\n");
+  EXPECT_EQ(withdrawn.error, "yaml: unmarshal errors:\n  line 2: cannot unmarshal !!seq into bool");
+  EXPECT_TRUE(withdrawn.doc == (Doc{.Text = "t", .List = {"a"}}));
   ExpectFails({
       // A merged pair that stands keeps its error; so does an own key given twice.
       {"<<: {list: chaos}\ntext: t\n", "yaml: unmarshal errors:\n  line 1: cannot unmarshal !!str `chaos` into []string"},

@@ -265,7 +265,7 @@ void Decoder::Key(const Event& event) {
     if ((frame.set & bit) != 0 && (frame.own & bit) == 0) {
       // Only merges set it so far: the mapping's own pair stands alone.
       ResetMember(field, member);
-      Withdraw(frame.serial, index);
+      Withdraw(frame, frames_.size() - 1, index);
     }
     frame.own |= bit;
     frame.set |= bit;
@@ -329,19 +329,22 @@ Decoder::Frame* Decoder::Push(const Event& event, FrameKind kind, void* address,
   frame.kind = kind;
   frame.address = address;
   frame.record = record;
-  if (kind == FrameKind::kRecord) frame.serial = ++serials_;
+  if (kind == FrameKind::kRecord) frame.first_error = type_errors_.size();
   return &frame;
 }
 
 void Decoder::PushRecord(const Event& event, void* address, const RecordSchema* record, std::size_t merge_into) {
   std::uint64_t blocked = 0;
+  std::size_t chain_root = frames_.size();
   if (merge_into != kNone) {
     const Frame& into = frames_[merge_into];
     blocked = into.blocked | into.own | into.merged;
+    chain_root = into.chain_root;
   }
   if (Frame* frame = Push(event, FrameKind::kRecord, address, record)) {
     frame->merge_into = merge_into;
     frame->blocked = blocked;
+    frame->chain_root = chain_root;
   }
 }
 
@@ -389,22 +392,26 @@ void Decoder::TypeError(const Event& event, std::string_view resolved_tag, const
   TypeErrorLine line;
   line.text = format::Sprintf("line %d: cannot unmarshal %s%s into %s", event.line + 1, ShortTag(tag),
                               ValueForMessage(event), type_name);
-  // Every mapping open here that is reading a value merged into another:
-  // that pair, and the same pair in each mapping further down the merge.
-  for (const Frame& frame : frames_) {
-    if (frame.kind != FrameKind::kRecord || !frame.awaiting_value || frame.field == kNone) continue;
-    for (std::size_t into = frame.merge_into; into != kNone; into = frames_[into].merge_into) {
-      line.merged_pairs.emplace_back(frames_[into].serial, frame.field);
-    }
+  // Every mapping open here that is reading the value of a pair merged into
+  // others. Inside a merge chain only its innermost mapping reads a pair
+  // (the others read "<<"), so the walk jumps over each chain.
+  for (std::size_t i = frames_.size(); i-- > 0;) {
+    const Frame& frame = frames_[i];
+    if (frame.kind != FrameKind::kRecord || frame.merge_into == kNone) continue;
+    if (frame.awaiting_value && frame.field != kNone) line.merged_pairs.push_back({frame.field, frame.chain_root, i});
+    i = frame.chain_root;
   }
   type_errors_.push_back(std::move(line));
 }
 
-void Decoder::Withdraw(std::size_t serial, std::size_t field) {
-  const std::pair<std::size_t, std::size_t> pair(serial, field);
-  for (TypeErrorLine& line : type_errors_) {
-    for (const auto& merged : line.merged_pairs) {
-      if (merged == pair) line.withdrawn = true;
+// Only errors found since the mapping began can name it, and each field is
+// withdrawn at most once a mapping: the scans stay within the mapping's own
+// errors, however many mappings a document has.
+void Decoder::Withdraw(const Frame& frame, std::size_t index, std::size_t field) {
+  for (std::size_t i = frame.first_error; i < type_errors_.size(); ++i) {
+    for (const MergedPair& merged : type_errors_[i].merged_pairs) {
+      // Found while this mapping was open, at this very index.
+      if (merged.field == field && merged.first <= index && index < merged.last) type_errors_[i].withdrawn = true;
     }
   }
 }

@@ -15,7 +15,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "errors/error.h"
@@ -59,7 +58,8 @@ class Decoder {
     const RecordListSchema* list = nullptr;
     std::size_t depth = 0;          // kSkip: collections open inside the skipped one
     std::size_t merge_into = kNone;  // kRecord merged into another, kMergeList: that mapping
-    std::size_t serial = 0;         // kRecord: which mapping this is, unique within a decode
+    std::size_t first_error = 0;    // kRecord: type errors found before it began
+    std::size_t chain_root = 0;     // kRecord: the unmerged mapping its merges end in (its own index if none)
     bool awaiting_value = false;    // kRecord: a key was read
     std::size_t field = kNone;      // kRecord: the field that key names, kNone when none
     Target value;                   // kRecord: where that key's value goes
@@ -68,12 +68,16 @@ class Decoder {
     std::uint64_t blocked = 0, own = 0, merged = 0, set = 0;
   };
 
-  // A type error, and the merged pairs whose value gave it: (serial of the
-  // mapping merged into, field). The mapping's own key for that field
-  // withdraws it.
+  // A merged pair whose value was being decoded when a type error was
+  // found: its field, and the frames it was merged into, which are those of
+  // the mappings at [first, last) in frames_ (a merge chain is one run of
+  // the stack). The own key for that field in any of them withdraws it.
+  struct MergedPair {
+    std::size_t field, first, last;
+  };
   struct TypeErrorLine {
     std::string text;
-    std::vector<std::pair<std::size_t, std::size_t>> merged_pairs;
+    std::vector<MergedPair> merged_pairs;
     bool withdrawn = false;
   };
 
@@ -104,7 +108,7 @@ class Decoder {
   void PushRecord(const Event& event, void* address, const RecordSchema* record, std::size_t merge_into);
   bool Read(const Event& event, bool need_tag, Reading* reading);
   void TypeError(const Event& event, std::string_view resolved_tag, const Target& target);
-  void Withdraw(std::size_t serial, std::size_t field);
+  void Withdraw(const Frame& frame, std::size_t index, std::size_t field);
   void Refuse(errors::Error error);
 
   EventStream* events_;
@@ -120,7 +124,6 @@ class Decoder {
   TextList::Builder items_;
   std::string binary_;  // the last !!binary scalar read, decoded
   std::vector<TypeErrorLine> type_errors_;
-  std::size_t serials_ = 0;  // record frames pushed so far
   errors::Error refusal_;
 };
 
