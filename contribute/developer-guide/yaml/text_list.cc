@@ -1,5 +1,6 @@
 #include "yaml/text_list.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -62,25 +63,32 @@ std::string_view TextList::operator[](std::size_t index) const {
   return std::string_view(texts + begin, Word(index + 1) - begin);
 }
 
-void TextList::Builder::TooLarge() { throw std::bad_alloc(); }
+void TextList::Builder::Grow(std::size_t more) {
+  if (more > kMost - used_ || ends_.size() == kMost) throw std::bad_alloc();
+  const std::size_t room = std::max({room_ * 2, used_ + more, std::size_t{256}});
+  std::unique_ptr<char[]> bytes(new char[room]);
+  if (used_ != 0) std::memcpy(bytes.get(), bytes_.get(), used_);
+  bytes_ = std::move(bytes);
+  room_ = room;
+}
 
 TextList TextList::Builder::Build() {
   TextList list;
   if (!ends_.empty()) {
     const std::uint32_t count = static_cast<std::uint32_t>(ends_.size());
     const std::size_t words = (1 + ends_.size()) * kWord;
-    list.data_ = new char[words + bytes_.size()];
+    list.data_ = new char[words + used_];
     char* out = list.data_;
     std::memcpy(out, &count, kWord);
     std::memcpy(out + kWord, ends_.data(), ends_.size() * kWord);
-    std::memcpy(out + words, bytes_.data(), bytes_.size());
+    if (used_ != 0) std::memcpy(out + words, bytes_.get(), used_);
   }
   Clear();
   return list;
 }
 
 void TextList::Builder::Clear() {
-  bytes_.clear();
+  used_ = 0;
   ends_.clear();
 }
 

@@ -18,7 +18,9 @@
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -92,18 +94,23 @@ class TextList::Builder {
   // Throws std::bad_alloc when the list's texts would pass 4 GiB, the most
   // a list can place, as it would for memory it cannot get.
   void Add(std::string_view text) {
-    if (text.size() > kMost - bytes_.size() || ends_.size() == kMost) TooLarge();
-    bytes_.append(text);
-    ends_.push_back(static_cast<std::uint32_t>(bytes_.size()));
+    if (text.size() > room_ - used_ || ends_.size() == kMost) Grow(text.size());
+    if (!text.empty()) std::memcpy(bytes_.get() + used_, text.data(), text.size());
+    used_ += text.size();
+    ends_.push_back(static_cast<std::uint32_t>(used_));
   }
   TextList Build();
   void Clear();
 
  private:
   static constexpr std::size_t kMost = std::numeric_limits<std::uint32_t>::max();
-  [[noreturn]] static void TooLarge();
+  void Grow(std::size_t more);  // room for `more` bytes more, or std::bad_alloc
 
-  std::string bytes_;
+  // The texts' bytes so far, [0, used_) of room_: a plain buffer, since
+  // adding a text is what a large decode does most.
+  std::unique_ptr<char[]> bytes_;
+  std::size_t used_ = 0;
+  std::size_t room_ = 0;
   std::vector<std::uint32_t> ends_;
 };
 
