@@ -145,8 +145,10 @@ TEST(Decode, MergedPairsOverriddenByTheMappingAreNotInserted) {
   EXPECT_TRUE(withdrawn.doc == (Doc{.Text = "t", .List = {"a"}}));
   ExpectFails({
       // A merged pair that stands keeps its error; so does an own key given twice.
-      {"<<: {list: chaos}\ntext: t\n", "yaml: unmarshal errors:\n  line 1: cannot unmarshal !!str `chaos` into []string"},
-      {"<<: {list: chaos, text: [x]}\nlist: [a]\n", "yaml: unmarshal errors:\n  line 1: cannot unmarshal !!seq into string"},
+      {"<<: {list: chaos}\ntext: t\n",
+       "yaml: unmarshal errors:\n  line 1: cannot unmarshal !!str `chaos` into []string"},
+      {"<<: {list: chaos, text: [x]}\nlist: [a]\n",
+       "yaml: unmarshal errors:\n  line 1: cannot unmarshal !!seq into string"},
       {"list: chaos\nlist: [a]\n", "yaml: unmarshal errors:\n  line 1: cannot unmarshal !!str `chaos` into []string"},
       {"nested: {<<: {tags: chaos}, name: n}\nnested: {tags: [b]}\n",
        "yaml: unmarshal errors:\n  line 1: cannot unmarshal !!str `chaos` into []string"},

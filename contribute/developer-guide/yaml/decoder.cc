@@ -178,7 +178,6 @@ void Decoder::Skip(const Event& event) {
   if (Frame* skip = Push(event, FrameKind::kSkip)) skip->depth = 1;
 }
 
-
 // An alias inside the node it names is no fault in itself: only meeting the
 // same alias again inside its own expansion is, since that expansion would
 // never end.
@@ -212,7 +211,7 @@ void Decoder::Scalar(const Event& event, const Target& target) {
   const bool is_text = target.into == Into::kText || target.into == Into::kTextItem;
   Reading reading;
   if (!Read(event, !is_text, &reading)) return;
-  const std::string_view text = reading.is_null ? std::string_view() : reading.is_binary ? std::string_view(binary_) : event.value;
+  const std::string_view text = ReadText(event, reading);
   bool decoded = true;
   switch (target.into) {
     case Into::kText: static_cast<std::string*>(target.address)->assign(text); break;
@@ -256,7 +255,7 @@ void Decoder::Key(const Event& event) {
   }
   Reading reading;
   if (!Read(event, false, &reading)) return;
-  const std::string_view key = reading.is_null ? std::string_view() : reading.is_binary ? std::string_view(binary_) : event.value;
+  const std::string_view key = ReadText(event, reading);
   const std::size_t index = FindField(*frame.record, key);
   const std::uint64_t bit = std::uint64_t{1} << (index & 63);
   if (index != kNone && (frame.blocked & bit) == 0) {
@@ -315,15 +314,14 @@ void Decoder::Mapping(const Event& event, const Target& target) {
   }
 }
 
-// Frames are made in place: a frame is large, and one made aside and copied
-// in costs more than the rest of a scalar's decode.
 Decoder::Frame* Decoder::Push(const Event& event, FrameKind kind, void* address, const RecordSchema* record) {
   if (frames_.size() >= kMaxDepth) {
     Refuse(DepthError(event.line));
     return nullptr;
   }
-  // Copied from a constant, a new frame is a few wide moves; built in place
-  // it is a string instruction that stalls the stores that follow.
+  // A frame is large. Copied from a constant into place, it is a few wide
+  // moves; made aside and copied in, or value-initialised in place, it costs
+  // more than the rest of a scalar's decode.
   static constexpr Frame kEmpty{};
   Frame& frame = frames_.emplace_back(kEmpty);
   frame.kind = kind;
@@ -346,6 +344,11 @@ void Decoder::PushRecord(const Event& event, void* address, const RecordSchema* 
     frame->blocked = blocked;
     frame->chain_root = chain_root;
   }
+}
+
+std::string_view Decoder::ReadText(const Event& event, const Reading& reading) const {
+  if (reading.is_null) return {};
+  return reading.is_binary ? std::string_view(binary_) : event.value;
 }
 
 bool Decoder::Read(const Event& event, bool need_tag, Reading* reading) {

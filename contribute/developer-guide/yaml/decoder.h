@@ -107,6 +107,7 @@ class Decoder {
   // A record's frame; merged into frame `merge_into` unless kNone.
   void PushRecord(const Event& event, void* address, const RecordSchema* record, std::size_t merge_into);
   bool Read(const Event& event, bool need_tag, Reading* reading);
+  std::string_view ReadText(const Event& event, const Reading& reading) const;  // the text it stores
   void TypeError(const Event& event, std::string_view resolved_tag, const Target& target);
   void Withdraw(const Frame& frame, std::size_t index, std::size_t field);
   void Refuse(errors::Error error);
