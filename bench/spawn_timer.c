@@ -4,7 +4,9 @@
  *
  * Runs A and B alternately RUNS times each (output to /dev/null, in the
  * current directory) and prints the median wall time of each in
- * microseconds and their ratio A/B. A failing run stops it. */
+ * microseconds and their ratio A/B; then the same for the processor time
+ * (user and system) each spent, which a loaded machine disturbs less, and
+ * the median peak resident set of each in kilobytes. A failing run stops it. */
 
 #define _GNU_SOURCE
 #include <fcntl.h>
@@ -12,12 +14,13 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 
 extern char** environ;
 
-static double run_once(char** argv) {
+static double run_once(char** argv, double* cpu_us, double* peak_kb) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
@@ -29,8 +32,12 @@ static double run_once(char** argv) {
     exit(1);
   }
   int status;
-  waitpid(pid, &status, 0);
+  struct rusage usage;
+  wait4(pid, &status, 0, &usage);
   clock_gettime(CLOCK_MONOTONIC, &end);
+  *peak_kb = (double)usage.ru_maxrss;
+  *cpu_us = (double)(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e6 +
+            (double)(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
   posix_spawn_file_actions_destroy(&actions);
   if (status != 0) {
     fprintf(stderr, "%s failed (status %d)\n", argv[0], status);
@@ -64,15 +71,26 @@ int main(int argc, char** argv) {
   argv[split] = NULL;
   double* times_a = calloc((size_t)runs, sizeof(double));
   double* times_b = calloc((size_t)runs, sizeof(double));
-  run_once(a);  // warm the caches on both sides first
-  run_once(b);
+  double* cpus_a = calloc((size_t)runs, sizeof(double));
+  double* cpus_b = calloc((size_t)runs, sizeof(double));
+  double* peaks_a = calloc((size_t)runs, sizeof(double));
+  double* peaks_b = calloc((size_t)runs, sizeof(double));
+  run_once(a, cpus_a, peaks_a);  // warm the caches on both sides first
+  run_once(b, cpus_b, peaks_b);
   for (int i = 0; i < runs; ++i) {
-    times_a[i] = run_once(a);
-    times_b[i] = run_once(b);
+    times_a[i] = run_once(a, &cpus_a[i], &peaks_a[i]);
+    times_b[i] = run_once(b, &cpus_b[i], &peaks_b[i]);
   }
   const double ma = median(times_a, runs), mb = median(times_b, runs);
+  const double ca = median(cpus_a, runs), cb = median(cpus_b, runs);
   printf("%-10s %8.0f us\n%-10s %8.0f us\nratio      %8.2fx\n", "tool", ma, "floor", mb, ma / mb);
+  printf("tool cpu   %8.0f us\nfloor cpu  %8.0f us\ncpu ratio  %8.2fx\n", ca, cb, ca / cb);
+  printf("tool peak  %8.0f KB\nfloor peak %8.0f KB\n", median(peaks_a, runs), median(peaks_b, runs));
   free(times_a);
   free(times_b);
+  free(cpus_a);
+  free(cpus_b);
+  free(peaks_a);
+  free(peaks_b);
   return 0;
 }

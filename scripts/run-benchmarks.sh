@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # make bench: every benchmark of a build directory, then the whole-process
-# comparisons (tool against the C floor; template engine against Go's own,
-# when a Go toolchain is present).
+# comparisons (tool against the C floor; the decode against a bare libyaml
+# scan; template engine against Go's own, when a Go toolchain is present).
 #   scripts/run-benchmarks.sh BUILD_DIR
 set -euo pipefail
 build=${1:?usage: run-benchmarks.sh BUILD_DIR}
@@ -15,7 +15,13 @@ echo "== yaml_bench_memory"
 "$build/bench/yaml_bench_memory"
 echo "== process_bench"
 "$src/bench/process_bench.sh" "$build" 200
+# Reports both whole-process ratios of the decode, then lets the rest run
+# before a missed goal fails the whole.
+echo "== decode_process_bench"
+decode_status=0
+"$src/bench/decode_process_bench.sh" "$build" 15 || decode_status=1
 if command -v go >/dev/null 2>&1; then
   echo "== template_bench_compare"
   "$src/bench/template_bench_compare.sh" "$build"
 fi
+exit "$decode_status"

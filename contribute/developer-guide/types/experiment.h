@@ -5,20 +5,23 @@
 // starts empty and only the attribute file fills it; nothing is validated,
 // normalised or defaulted. The key of each field in the file is its name in
 // lower case ("minkubernetesversion"); the tables that say so, and that the
-// decoder and the templates both read, are the schemas below.
+// decoder and the templates both read, are the schemas below. Lists of text
+// are yaml::TextList, packed: a large file holds hundreds of thousands of
+// short texts in them.
 
 #include <string>
 #include <vector>
 
 #include "yaml/schema.h"
+#include "yaml/text_list.h"
 
 namespace types {
 
 // One RBAC rule that the experiment needs.
 struct Permission {
-  std::vector<std::string> APIGroups{};  // json: apigroups, left out when empty
-  std::vector<std::string> Resources{};
-  std::vector<std::string> Verbs{};
+  yaml::TextList APIGroups{};  // json: apigroups, left out when empty
+  yaml::TextList Resources{};
+  yaml::TextList Verbs{};
 
   friend bool operator==(const Permission&, const Permission&) = default;
 };
@@ -50,8 +53,8 @@ struct Experiment {
   std::string Repository{};
   std::string Community{};
   std::string Description{};
-  std::vector<std::string> Keywords{};
-  std::vector<std::string> Platforms{};
+  yaml::TextList Keywords{};
+  yaml::TextList Platforms{};
   std::string Scope{};
   bool AuxiliaryAppCheck = false;  // json: auxiliaryappcheck, left out when empty
   std::vector<Permission> Permissions{};

@@ -146,6 +146,9 @@ TEST(AttributeFile, TextKeepsTheScalarAsWritten) {
       {"4: literal and folded", "description: |\n  line one\n  line two\nscope: >\n  folded\n  text\n",
        {.Description = "line one\nline two\n", .Scope = "folded text\n"}},
       {"4: !!binary is decoded", "name: !!binary cG9kLWRlbGV0ZQ==\n", {.Name = "pod-delete"}},
+      {"4: !!binary skips line breaks and white space",
+       "name: !!binary ZGVt bw==\ncategory: !!binary |\n  ZGVt\n  bw==\nscope: !!binary >\n  ZGVt\n  bw==\n",
+       {.Name = "demo", .Category = "demo", .Scope = "demo"}},
   });
 }
 
@@ -215,6 +218,8 @@ TEST(AttributeFile, WrongShapes) {
        TypeErrors({"line 2: cannot unmarshal !!seq into types.Experiment"})},
       {"8: inside a permission", "permissions:\n  - verbs: get\n",
        TypeErrors({"line 2: cannot unmarshal !!str `get` into []string"})},
+      {"8: a scalar tagged as a mapping", "permissions:\n  - resources: !!map \"1e400\"\n",
+       TypeErrors({"line 2: cannot unmarshal !!map `1e400` into []string"})},
       {"9: every type error, in document order", "keywords: chaos\nname: ok\nauxiliaryappcheck: 1\n",
        TypeErrors({"line 1: cannot unmarshal !!str `chaos` into []string",
                    "line 3: cannot unmarshal !!int `1` into bool"})},
@@ -254,6 +259,14 @@ TEST(AttributeFile, AnchorsAliasesAndMerges) {
        {.Name = "mine", .Category = "generic"}},
       {"10: a merge of several", "<<: [{name: a}, {name: b, scope: s}]\n", {.Name = "a", .Scope = "s"}},
       {"10: a merge into a record", "provider: {<<: {name: p}}\n", {.Provider = {"p"}}},
+      {"10: the mapping's own key wins, after the merge", "<<: {keywords: chaos, name: n}\nkeywords: [a]\n",
+       {.Name = "n", .Keywords = {"a"}}},
+      {"10: the mapping's own key wins, before the merge", "keywords: [a]\n<<: {keywords: chaos}\n",
+       {.Keywords = {"a"}}},
+      {"10: the own key wins in a permission and a provider",
+       "permissions:\n  - <<: [{verbs: get}, {resources: [pods]}]\n    verbs: [list]\n"
+       "provider: {<<: {name: [p]}, name: q}\n",
+       {.Permissions = {{{}, {"pods"}, {"list"}}}, .Provider = {"q"}}},
       {"10: an alias inside the node it names", "&r\nname: a\nprovider: *r\nmaintainers: [*r]\nemail: e\n",
        {.Name = "a", .Maintainers = {{"a", "e"}}, .Provider = {"a"}}},
   });

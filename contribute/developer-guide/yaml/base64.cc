@@ -24,9 +24,9 @@ bool DecodeBase64(std::string_view text, std::string* out) {
   out->reserve(text.size() / 4 * 3);
   std::uint32_t quantum = 0;
   int count = 0;    // characters in the current quantum
-  int padding = 0;  // "=" seen: only more "=" and line breaks may follow
+  int padding = 0;  // "=" seen: only more "=", line breaks and white space may follow
   for (char c : text) {
-    if (c == '\n' || c == '\r') continue;
+    if (c == '\n' || c == '\r' || c == ' ' || c == '\t') continue;
     if (c == '=') {
       if (count + padding < 2) return false;  // "=" needs two characters before it
       if (++padding + count > 4) return false;

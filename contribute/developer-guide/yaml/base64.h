@@ -7,8 +7,9 @@
 namespace yaml {
 
 // Decodes standard base64 with "=" padding, the content of a !!binary
-// scalar; line breaks ("\n", "\r") anywhere are ignored. Returns false for
-// anything else: a stray character, missing or misplaced padding.
+// scalar. As YAML defines that content, line breaks ("\n", "\r") and white
+// space (" ", "\t") anywhere are ignored; any other character outside the
+// alphabet, or missing or misplaced padding, returns false.
 bool DecodeBase64(std::string_view text, std::string* out);
 
 }  // namespace yaml

@@ -5,7 +5,9 @@
 namespace yaml {
 namespace {
 
-TEST(DecodeBase64, DecodesPaddedTextIgnoringLineBreaks) {
+using namespace std::string_view_literals;
+
+TEST(DecodeBase64, DecodesPaddedTextIgnoringLineBreaksAndWhiteSpace) {
   const struct {
     std::string_view text, decoded;
   } cases[] = {
@@ -17,6 +19,11 @@ TEST(DecodeBase64, DecodesPaddedTextIgnoringLineBreaks) {
       {"aGVs\nbG8=\n", "hello"},
       {"aG\r\nVs\nbG8\n=", "hello"},
       {"aA=\n=", "h"},
+      {"ZGVt bw==", "demo"},
+      {"ZGVt\tbw==", "demo"},
+      {" ZGVt\n  bw== \n", "demo"},
+      {"aA= =", "h"},
+      {" \t\n", ""},
       {"+/+/", "\xfb\xff\xbf"},
   };
   for (const auto& c : cases) {
@@ -27,8 +34,8 @@ TEST(DecodeBase64, DecodesPaddedTextIgnoringLineBreaks) {
 }
 
 TEST(DecodeBase64, RefusesAnythingElse) {
-  for (std::string_view text : {"aGk", "a", "aGVsbG8", "aGk=a", "aGk==", "a===", "====", "=aGk", "aG k=", "aGk-",
-                                "aGk_", "aA==aA==", "\xc3\xa9"}) {
+  for (std::string_view text : {"aGk"sv, "a"sv, "aGVsbG8"sv, "aGk=a"sv, "aGk=="sv, "a==="sv, "===="sv, "=aGk"sv,
+                                "aGk-"sv, "aGk_"sv, "aA==aA=="sv, "\xc3\xa9"sv, "aG\vk="sv, "aG\fk="sv, "aG\0k="sv}) {
     std::string out;
     EXPECT_FALSE(DecodeBase64(text, &out)) << text;
   }

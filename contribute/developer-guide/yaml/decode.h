@@ -27,7 +27,9 @@
 //   "line 2: cannot unmarshal !!str `chaos` into []string".
 //
 // Costs one pass over libyaml's events; memory beyond the record holds only
-// the anchored nodes, for their aliases.
+// the anchored nodes, for their aliases. A merged pair whose key the mapping
+// also has itself is not inserted: its value is replaced and its type errors
+// are withdrawn, whichever of the two keys comes first.
 
 #include <string_view>
 

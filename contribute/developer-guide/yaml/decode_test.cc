@@ -16,7 +16,7 @@ namespace {
 
 struct Item {
   std::string Name{};
-  std::vector<std::string> Tags{};
+  TextList Tags{};
   friend bool operator==(const Item&, const Item&) = default;
 };
 
@@ -24,7 +24,7 @@ struct Doc {
   std::string Text{};
   std::string Other{};
   bool Flag = false;
-  std::vector<std::string> List{};
+  TextList List{};
   Item Nested{};
   std::vector<Item> Items{};
   friend bool operator==(const Doc&, const Doc&) = default;
@@ -114,6 +114,48 @@ TEST(Decode, MergeKeysFollowYaml) {
       {"!!merge <<: {text: tagged}\n", {.Text = "tagged"}},
       {"'<<': {text: quoted}\n", {}},
   });
+}
+
+// A merged pair whose key the mapping has itself is never inserted: its value
+// is not kept, and its type errors are not reported, whichever key comes first.
+TEST(Decode, MergedPairsOverriddenByTheMappingAreNotInserted) {
+  ExpectDecodes({
+      {"<<: {list: chaos}\nlist: [a]\n", {.List = {"a"}}},
+      {"list: [a]\n<<: {list: chaos}\n", {.List = {"a"}}},
+      {"m: &m {list: chaos, flag: 1}\n<<: *m\nlist: [a]\nflag: yes\n", {.Flag = true, .List = {"a"}}},
+      {"<<: [{text: t}, {list: chaos}]\nlist: [a]\n", {.Text = "t", .List = {"a"}}},
+      {"nested: {<<: {tags: chaos}, tags: [b]}\n", {.Nested = {"", {"b"}}}},
+      {"items: [{<<: {tags: chaos, name: n}, tags: [b]}, {tags: [c], <<: {tags: chaos}}]\n",
+       {.Items = {{"n", {"b"}}, {"", {"c"}}}}},
+      // Errors deep inside the merged value go with it.
+      {"<<: {items: [{tags: chaos}], nested: {name: [x]}}\nitems: []\nnested: {}\n", {}},
+      // The own value stands alone: nothing of the merged record is left.
+      {"<<: {nested: {name: merged, tags: [t]}}\nnested: {tags: [b]}\n", {.Nested = {"", {"b"}}}},
+      // Down a chain of merges: each mapping's own key wins over what it merges.
+      {"a: &a {list: chaos}\nb: &b {<<: *a, list: [x]}\n<<: *b\n", {.List = {"x"}}},
+      {"a: &a {list: chaos}\nb: &b {<<: *a}\n<<: *b\nlist: [r]\n", {.List = {"r"}}},
+      // A merge inside a merged value: each mapping withdraws its own.
+      {"<<: {nested: {<<: {tags: chaos}, tags: [b]}}\n", {.Nested = {"", {"b"}}}},
+  });
+  // Merged through ninety mappings (flow collections nest a hundred deep at
+  // most), the pair is still the own key's.
+  std::string deep = "text: t\n";
+  for (int i = 0; i < 90; ++i) deep += "<<: {";
+  deep += "list: chaos, flag: [x]";
+  for (int i = 0; i < 90; ++i) deep += "}";
+  const Decoded withdrawn = DecodeDoc(deep + "\nlist: [a]\n");
+  EXPECT_EQ(withdrawn.error, "yaml: unmarshal errors:\n  line 2: cannot unmarshal !!seq into bool");
+  EXPECT_TRUE(withdrawn.doc == (Doc{.Text = "t", .List = {"a"}}));
+  ExpectFails({
+      // A merged pair that stands keeps its error; so does an own key given twice.
+      {"<<: {list: chaos}\ntext: t\n",
+       "yaml: unmarshal errors:\n  line 1: cannot unmarshal !!str `chaos` into []string"},
+      {"<<: {list: chaos, text: [x]}\nlist: [a]\n",
+       "yaml: unmarshal errors:\n  line 1: cannot unmarshal !!seq into string"},
+      {"list: chaos\nlist: [a]\n", "yaml: unmarshal errors:\n  line 1: cannot unmarshal !!str `chaos` into []string"},
+      {"nested: {<<: {tags: chaos}, name: n}\nnested: {tags: [b]}\n",
+       "yaml: unmarshal errors:\n  line 1: cannot unmarshal !!str `chaos` into []string"},
+  });
   ExpectFails({
       {"<<: text\n", "yaml: map merge requires map or sequence of maps as the value"},
       {"<<: ~\n", "yaml: map merge requires map or sequence of maps as the value"},
@@ -181,6 +223,9 @@ TEST(Decode, ExplicitTagsOnScalars) {
       {"text: !!str 123\nother: !!float 1\n", {.Text = "123", .Other = "1"}},
       {"text: !local anything\n", {.Text = "anything"}},
       {"text: !!binary |\n  aGVs\n  bG8=\n", {.Text = "hello"}},
+      // Line breaks and white space inside base64 data are no part of it.
+      {"text: !!binary ZGVt bw==\nother: !!binary \"ZGVt\\tbw==\"\n", {.Text = "demo", .Other = "demo"}},
+      {"text: !!binary >\n  ZGVt\n  bw==\nlist: [!!binary \" ZGVtbw== \"]\n", {.Text = "demo", .List = {"demo"}}},
       {"list: [!!binary aGk=, !!null ~]\n", {.List = {"hi", ""}}},
   });
   ExpectFails({
@@ -188,7 +233,12 @@ TEST(Decode, ExplicitTagsOnScalars) {
       {"flag: !local yes\n", "yaml: unmarshal errors:\n  line 1: cannot unmarshal !local `yes` into bool"},
       {"flag: !!binary eWVz\n", "yaml: unmarshal errors:\n  line 1: cannot unmarshal !!binary `eWVz` into bool"},
       {"flag: !!float 1\n", "yaml: unmarshal errors:\n  line 1: cannot unmarshal !!float `1` into bool"},
+      // Tagged as a collection, a scalar is still a scalar: its value shows.
+      {"list: !!map \"1e400\"\n", "yaml: unmarshal errors:\n  line 1: cannot unmarshal !!map `1e400` into []string"},
+      {"nested: !!seq some long text\n",
+       "yaml: unmarshal errors:\n  line 1: cannot unmarshal !!seq `some lo...` into test.Item"},
       {"text: !!binary aGk\n", "yaml: !!binary value contains invalid base64 data"},
+      {"text: !!binary ZGVt-bw==\n", "yaml: !!binary value contains invalid base64 data"},
       {"list: [!!timestamp 12]\n", "yaml: cannot decode !!int `12` as a !!timestamp"},
   });
 }

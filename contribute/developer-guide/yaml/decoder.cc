@@ -1,6 +1,5 @@
 #include "yaml/decoder.h"
 
-#include <iterator>
 #include <utility>
 
 #include "format/format.h"
@@ -30,17 +29,46 @@ std::size_t FindField(const RecordSchema& record, std::string_view key) {
   return kNone;
 }
 
+void ResetMember(const Field& field, void* member) {
+  switch (field.kind) {
+    case FieldKind::kText: static_cast<std::string*>(member)->clear(); break;
+    case FieldKind::kFlag: *static_cast<bool*>(member) = false; break;
+    case FieldKind::kTextList: static_cast<TextList*>(member)->clear(); break;
+    case FieldKind::kRecord: field.record->reset(member); break;
+    case FieldKind::kRecordList: field.list->clear(member); break;
+  }
+}
+
 bool IsMergeKey(const Event& event) {
   return event.type == EventType::kScalar && event.value == "<<" && (event.plain || event.tag == kMergeTag);
 }
 
-std::string ValueForMessage(std::string_view tag, std::string_view value) {
-  if (tag == kSeqTag || tag == kMapTag) return {};
+// A scalar shows its value whatever tag it carries (`!!map "1e400"` is still
+// a scalar); a collection shows none.
+std::string ValueForMessage(const Event& event) {
+  if (event.type != EventType::kScalar) return {};
+  const std::string_view value = event.value;
   if (value.size() > 10) return format::Sprintf(" `%s...`", value.substr(0, 7));
   return format::Sprintf(" `%s`", value);
 }
 
 }  // namespace
+
+inline bool Decoder::IsPlainTextItem(const Event& event) const {
+  return event.type == EventType::kScalar && event.tag.empty() && !frames_.empty() &&
+         frames_.back().kind == FrameKind::kTextList;
+}
+
+inline bool Decoder::Count(const Event& event) {
+  ++decodes_;
+  if (event.replayed) ++aliased_;
+  if (aliased_ > 100 && decodes_ > 1000 &&
+      static_cast<double>(aliased_) / static_cast<double>(decodes_) > AllowedAliasRatio(decodes_)) {
+    Refuse(errors::Error::New("yaml: document contains excessive aliasing"));
+    return false;
+  }
+  return true;
+}
 
 errors::Error Decoder::Run() {
   Event event;
@@ -49,12 +77,19 @@ errors::Error Decoder::Run() {
     const EventStream::Status status = events_->Next(&event, &error);
     if (status == EventStream::Status::kError) break;
     if (status == EventStream::Status::kEnd) {
-      if (type_errors_.empty()) return {};
       std::string message = "yaml: unmarshal errors:";
-      for (const std::string& line : type_errors_) message.append("\n  ").append(line);
-      return errors::Error::New(std::move(message));
+      bool any = false;
+      for (const TypeErrorLine& line : type_errors_) {
+        if (line.withdrawn) continue;
+        message.append("\n  ").append(line.text);
+        any = true;
+      }
+      return any ? errors::Error::New(std::move(message)) : errors::Error();
     }
-    if (event.starts_node()) {
+    if (IsPlainTextItem(event)) {
+      // Most events of a large file are these: decoded here, as Scalar would.
+      if (Count(event)) items_.Add(event.plain && IsPlainNull(event.value) ? std::string_view() : event.value);
+    } else if (event.starts_node()) {
       Begin(event);
     } else {
       End();
@@ -70,7 +105,7 @@ errors::Error Decoder::Run() {
   return error;
 }
 
-Decoder::Target Decoder::Expected() const {
+inline Decoder::Target Decoder::Expected() const {
   if (frames_.empty()) return root_done_ ? Target{} : Target{Into::kRecord, record_, &schema_};
   const Frame& frame = frames_.back();
   switch (frame.kind) {
@@ -100,19 +135,17 @@ void Decoder::End() {
   if (frames_.empty()) return;  // libyaml balances its events; this is only a guard
   Frame& top = frames_.back();
   if (top.kind == FrameKind::kSkip && --top.depth > 0) return;
-  const Frame ended = top;
+  // Only what the end needs is kept: a frame is large to copy.
+  const FrameKind kind = top.kind;
+  void* const address = top.address;
+  const std::size_t merge_into = top.merge_into;
+  const std::uint64_t set = top.set;
   frames_.pop_back();
-  if (ended.kind == FrameKind::kTextList) {
-    // One allocation of the exact size: a list grown item by item would
-    // reallocate as it goes and keep up to half its room unused.
-    auto* list = static_cast<std::vector<std::string>*>(ended.address);
-    list->assign(std::make_move_iterator(items_.begin()), std::make_move_iterator(items_.end()));
-    items_.clear();
-  }
-  if (ended.kind == FrameKind::kRecord && ended.merge_into != kNone) {
-    Frame& into = frames_[ended.merge_into];
-    into.merged |= ended.set;
-    into.set |= ended.set;
+  if (kind == FrameKind::kTextList) *static_cast<TextList*>(address) = items_.Build();
+  if (kind == FrameKind::kRecord && merge_into != kNone) {
+    Frame& into = frames_[merge_into];
+    into.merged |= set;
+    into.set |= set;
   }
   Completed();
 }
@@ -124,7 +157,10 @@ void Decoder::Completed() {
   }
   Frame& frame = frames_.back();
   if (frame.kind != FrameKind::kRecord) return;
-  if (frame.awaiting_value) frame.value = Target{};
+  if (frame.awaiting_value) {
+    frame.value = Target{};
+    frame.field = kNone;
+  }
   frame.awaiting_value = !frame.awaiting_value;
 }
 
@@ -140,20 +176,7 @@ void Decoder::Skip(const Event& event) {
     ++frames_.back().depth;
     return;
   }
-  Frame skip = NewFrame(FrameKind::kSkip);
-  skip.depth = 1;
-  Push(event, skip);
-}
-
-bool Decoder::Count(const Event& event) {
-  ++decodes_;
-  if (event.replayed) ++aliased_;
-  if (aliased_ > 100 && decodes_ > 1000 &&
-      static_cast<double>(aliased_) / static_cast<double>(decodes_) > AllowedAliasRatio(decodes_)) {
-    Refuse(errors::Error::New("yaml: document contains excessive aliasing"));
-    return false;
-  }
-  return true;
+  if (Frame* skip = Push(event, FrameKind::kSkip)) skip->depth = 1;
 }
 
 // An alias inside the node it names is no fault in itself: only meeting the
@@ -189,11 +212,11 @@ void Decoder::Scalar(const Event& event, const Target& target) {
   const bool is_text = target.into == Into::kText || target.into == Into::kTextItem;
   Reading reading;
   if (!Read(event, !is_text, &reading)) return;
-  const std::string_view text = reading.is_null ? std::string_view() : reading.is_binary ? reading.binary : event.value;
+  const std::string_view text = ReadText(event, reading);
   bool decoded = true;
   switch (target.into) {
     case Into::kText: static_cast<std::string*>(target.address)->assign(text); break;
-    case Into::kTextItem: items_.emplace_back(text); break;
+    case Into::kTextItem: items_.Add(text); break;
     case Into::kFlag:
       if (reading.is_null || reading.tag == kBoolTag) {
         *static_cast<bool*>(target.address) = reading.flag;
@@ -202,7 +225,7 @@ void Decoder::Scalar(const Event& event, const Target& target) {
       }
       break;
     case Into::kTextList:
-      if (reading.is_null) static_cast<std::vector<std::string>*>(target.address)->clear();
+      if (reading.is_null) static_cast<TextList*>(target.address)->clear();
       decoded = reading.is_null;
       break;
     case Into::kRecord:
@@ -233,14 +256,20 @@ void Decoder::Key(const Event& event) {
   }
   Reading reading;
   if (!Read(event, false, &reading)) return;
-  const std::string_view key = reading.is_null ? std::string_view() : reading.is_binary ? reading.binary : event.value;
+  const std::string_view key = ReadText(event, reading);
   const std::size_t index = FindField(*frame.record, key);
   const std::uint64_t bit = std::uint64_t{1} << (index & 63);
   if (index != kNone && (frame.blocked & bit) == 0) {
     const Field& field = frame.record->fields[index];
     void* member = field.address(frame.address);
+    if ((frame.set & bit) != 0 && (frame.own & bit) == 0) {
+      // Only merges set it so far: the mapping's own pair stands alone.
+      ResetMember(field, member);
+      Withdraw(frame, frames_.size() - 1, index);
+    }
     frame.own |= bit;
     frame.set |= bit;
+    frame.field = index;
     switch (field.kind) {
       case FieldKind::kText: frame.value = {Into::kText, member}; break;
       case FieldKind::kFlag: frame.value = {Into::kFlag, member}; break;
@@ -255,19 +284,16 @@ void Decoder::Key(const Event& event) {
 void Decoder::Sequence(const Event& event, const Target& target) {
   switch (target.into) {
     case Into::kTextList:
-      items_.clear();
-      Push(event, NewFrame(FrameKind::kTextList, target.address));
+      items_.Clear();
+      Push(event, FrameKind::kTextList, target.address);
       return;
     case Into::kRecordList:
       target.list->clear(target.address);
-      Push(event, NewFrame(FrameKind::kRecordList, target.address, nullptr, target.list));
+      if (Frame* list = Push(event, FrameKind::kRecordList, target.address)) list->list = target.list;
       return;
-    case Into::kMerge: {
-      Frame merges = NewFrame(FrameKind::kMergeList);
-      merges.merge_into = target.frame;
-      Push(event, merges);
+    case Into::kMerge:
+      if (Frame* merges = Push(event, FrameKind::kMergeList)) merges->merge_into = target.frame;
       return;
-    }
     case Into::kMergeItem: return Refuse(errors::Error::New(kMergeRefusal));
     default: TypeError(event, kSeqTag, target); return Skip(event);
   }
@@ -275,47 +301,55 @@ void Decoder::Sequence(const Event& event, const Target& target) {
 
 void Decoder::Mapping(const Event& event, const Target& target) {
   switch (target.into) {
-    case Into::kRecord: Push(event, RecordFrame(target.address, target.record, kNone)); return;
+    case Into::kRecord: PushRecord(event, target.address, target.record, kNone); return;
     case Into::kRecordItem:
-      Push(event, RecordFrame(target.list->append(target.address), target.list->element, kNone));
+      PushRecord(event, target.list->append(target.address), target.list->element, kNone);
       return;
     case Into::kMerge:
     case Into::kMergeItem: {
       const Frame& into = frames_[target.frame];
-      Push(event, RecordFrame(into.address, into.record, target.frame));
+      PushRecord(event, into.address, into.record, target.frame);
       return;
     }
     default: TypeError(event, kMapTag, target); return Skip(event);
   }
 }
 
-Decoder::Frame Decoder::NewFrame(FrameKind kind, void* address, const RecordSchema* record,
-                                 const RecordListSchema* list) {
-  Frame frame;
+Decoder::Frame* Decoder::Push(const Event& event, FrameKind kind, void* address, const RecordSchema* record) {
+  if (frames_.size() >= kMaxDepth) {
+    Refuse(DepthError(event.line));
+    return nullptr;
+  }
+  // A frame is large. Copied from a constant into place, it is a few wide
+  // moves; made aside and copied in, or value-initialised in place, it costs
+  // more than the rest of a scalar's decode.
+  static constexpr Frame kEmpty{};
+  Frame& frame = frames_.emplace_back(kEmpty);
   frame.kind = kind;
   frame.address = address;
   frame.record = record;
-  frame.list = list;
-  return frame;
+  if (kind == FrameKind::kRecord) frame.first_error = type_errors_.size();
+  return &frame;
 }
 
-Decoder::Frame Decoder::RecordFrame(void* address, const RecordSchema* record, std::size_t merge_into) const {
-  Frame frame = NewFrame(FrameKind::kRecord, address, record);
-  frame.merge_into = merge_into;
+void Decoder::PushRecord(const Event& event, void* address, const RecordSchema* record, std::size_t merge_into) {
+  std::uint64_t blocked = 0;
+  std::size_t chain_root = frames_.size();
   if (merge_into != kNone) {
     const Frame& into = frames_[merge_into];
-    frame.blocked = into.blocked | into.own | into.merged;
+    blocked = into.blocked | into.own | into.merged;
+    chain_root = into.chain_root;
   }
-  return frame;
+  if (Frame* frame = Push(event, FrameKind::kRecord, address, record)) {
+    frame->merge_into = merge_into;
+    frame->blocked = blocked;
+    frame->chain_root = chain_root;
+  }
 }
 
-bool Decoder::Push(const Event& event, Frame frame) {
-  if (frames_.size() >= kMaxDepth) {
-    Refuse(DepthError(event.line));
-    return false;
-  }
-  frames_.push_back(frame);
-  return true;
+std::string_view Decoder::ReadText(const Event& event, const Reading& reading) const {
+  if (reading.is_null) return {};
+  return reading.is_binary ? std::string_view(binary_) : event.value;
 }
 
 bool Decoder::Read(const Event& event, bool need_tag, Reading* reading) {
@@ -336,7 +370,7 @@ bool Decoder::Read(const Event& event, bool need_tag, Reading* reading) {
   reading->is_null = resolution.is_null;
   reading->flag = resolution.flag;
   if (resolution.tag == kBinaryTag) {
-    if (!DecodeBase64(event.value, &reading->binary)) {
+    if (!DecodeBase64(event.value, &binary_)) {
       Refuse(errors::Error::New("yaml: !!binary value contains invalid base64 data"));
       return false;
     }
@@ -359,8 +393,31 @@ void Decoder::TypeError(const Event& event, std::string_view resolved_tag, const
     case Into::kRecordItem: type_name = target.list->element->type_name; break;
     default: type_name = kTextTypeName; break;
   }
-  type_errors_.push_back(format::Sprintf("line %d: cannot unmarshal %s%s into %s", event.line + 1, ShortTag(tag),
-                                         ValueForMessage(tag, event.value), type_name));
+  TypeErrorLine line;
+  line.text = format::Sprintf("line %d: cannot unmarshal %s%s into %s", event.line + 1, ShortTag(tag),
+                              ValueForMessage(event), type_name);
+  // Every mapping open here that is reading the value of a pair merged into
+  // others. Inside a merge chain only its innermost mapping reads a pair
+  // (the others read "<<"), so the walk jumps over each chain.
+  for (std::size_t i = frames_.size(); i-- > 0;) {
+    const Frame& frame = frames_[i];
+    if (frame.kind != FrameKind::kRecord || frame.merge_into == kNone) continue;
+    if (frame.awaiting_value && frame.field != kNone) line.merged_pairs.push_back({frame.field, frame.chain_root, i});
+    i = frame.chain_root;
+  }
+  type_errors_.push_back(std::move(line));
+}
+
+// Only errors found since the mapping began can name it, and each field is
+// withdrawn at most once a mapping: the scans stay within the mapping's own
+// errors, however many mappings a document has.
+void Decoder::Withdraw(const Frame& frame, std::size_t index, std::size_t field) {
+  for (std::size_t i = frame.first_error; i < type_errors_.size(); ++i) {
+    for (const MergedPair& merged : type_errors_[i].merged_pairs) {
+      // Found while this mapping was open, at this very index.
+      if (merged.field == field && merged.first <= index && index < merged.last) type_errors_[i].withdrawn = true;
+    }
+  }
 }
 
 void Decoder::Refuse(errors::Error error) {

@@ -7,8 +7,10 @@
 // over the earlier value, and a value of the wrong shape is a type error that
 // is noted and skipped (a failing list item is dropped) while decoding goes
 // on. Aliases play their anchored node again; "<<" merges mappings the way
-// YAML defines it (keys of the mapping itself win, then earlier merged
-// mappings over later ones).
+// YAML defines it: a pair merged in is not inserted when the mapping has the
+// key itself, before or after the merge (then its value, and any type error
+// it gave, count for nothing), and earlier merged mappings win over later
+// ones.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +21,7 @@
 #include "yaml/event.h"
 #include "yaml/schema.h"
 #include "yaml/stream.h"
+#include "yaml/text_list.h"
 
 namespace yaml {
 
@@ -55,11 +58,27 @@ class Decoder {
     const RecordListSchema* list = nullptr;
     std::size_t depth = 0;          // kSkip: collections open inside the skipped one
     std::size_t merge_into = kNone;  // kRecord merged into another, kMergeList: that mapping
+    std::size_t first_error = 0;    // kRecord: type errors found before it began
+    std::size_t chain_root = 0;     // kRecord: the unmerged mapping its merges end in (its own index if none)
     bool awaiting_value = false;    // kRecord: a key was read
+    std::size_t field = kNone;      // kRecord: the field that key names, kNone when none
     Target value;                   // kRecord: where that key's value goes
     // kRecord, one bit a field: fields it may not set (its merging mapping has
     // them), set by its own keys, set by the merge under way, set at all.
     std::uint64_t blocked = 0, own = 0, merged = 0, set = 0;
+  };
+
+  // A merged pair whose value was being decoded when a type error was
+  // found: its field, and the frames it was merged into, which are those of
+  // the mappings at [first, last) in frames_ (a merge chain is one run of
+  // the stack). The own key for that field in any of them withdraws it.
+  struct MergedPair {
+    std::size_t field, first, last;
+  };
+  struct TypeErrorLine {
+    std::string text;
+    std::vector<MergedPair> merged_pairs;
+    bool withdrawn = false;
   };
 
   // How a scalar reads.
@@ -67,10 +86,10 @@ class Decoder {
     std::string_view tag;  // long form; left empty when not asked for
     bool is_null = false;
     bool flag = false;
-    bool is_binary = false;
-    std::string binary;  // decoded !!binary
+    bool is_binary = false;  // the text is binary_, decoded
   };
 
+  bool IsPlainTextItem(const Event& event) const;  // an untagged scalar in a list of text
   Target Expected() const;
   void Begin(const Event& event);
   void End();
@@ -82,12 +101,15 @@ class Decoder {
   void Key(const Event& event);
   void Sequence(const Event& event, const Target& target);
   void Mapping(const Event& event, const Target& target);
-  bool Push(const Event& event, Frame frame);
-  static Frame NewFrame(FrameKind kind, void* address = nullptr, const RecordSchema* record = nullptr,
-                       const RecordListSchema* list = nullptr);
-  Frame RecordFrame(void* address, const RecordSchema* record, std::size_t merge_into) const;
+  // A new innermost frame of `kind`, all else empty; nullptr, with the
+  // refusal, when the decode would nest too deep.
+  Frame* Push(const Event& event, FrameKind kind, void* address = nullptr, const RecordSchema* record = nullptr);
+  // A record's frame; merged into frame `merge_into` unless kNone.
+  void PushRecord(const Event& event, void* address, const RecordSchema* record, std::size_t merge_into);
   bool Read(const Event& event, bool need_tag, Reading* reading);
+  std::string_view ReadText(const Event& event, const Reading& reading) const;  // the text it stores
   void TypeError(const Event& event, std::string_view resolved_tag, const Target& target);
+  void Withdraw(const Frame& frame, std::size_t index, std::size_t field);
   void Refuse(errors::Error error);
 
   EventStream* events_;
@@ -99,9 +121,10 @@ class Decoder {
   std::size_t decodes_ = 0;
   std::size_t aliased_ = 0;
   // The items of the list of text being decoded (only one can be: its items
-  // are scalars), moved into the list at its end.
-  std::vector<std::string> items_;
-  std::vector<std::string> type_errors_;
+  // are scalars), packed into the list at its end.
+  TextList::Builder items_;
+  std::string binary_;  // the last !!binary scalar read, decoded
+  std::vector<TypeErrorLine> type_errors_;
   errors::Error refusal_;
 };
 

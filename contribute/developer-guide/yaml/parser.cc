@@ -38,17 +38,6 @@ void Parser::Release() {
   holds_event_ = false;
 }
 
-bool Parser::Parse(errors::Error* error) {
-  Release();
-  if (!yaml_parser_parse(&parser_, &event_)) {
-    if (parser_.error == YAML_MEMORY_ERROR) throw std::bad_alloc();
-    *error = SyntaxError();
-    return false;
-  }
-  holds_event_ = true;
-  return true;
-}
-
 // Line numbers keep the established form of these messages, which users and
 // their tools already know: a scanner's problem shows its 1-based line, a
 // parser's problem the 0-based line of its mark (the line before the token
@@ -69,7 +58,13 @@ errors::Error Parser::SyntaxError() const {
 
 Parser::Status Parser::Next(Event* event, errors::Error* error) {
   while (state_ != State::kDone) {
-    if (!Parse(error)) {
+    // Parse, written out: this runs once an event.
+    if (holds_event_) yaml_event_delete(&event_);
+    holds_event_ = yaml_parser_parse(&parser_, &event_) != 0;
+    if (!holds_event_) {
+      // Running out of memory says nothing about the file.
+      if (parser_.error == YAML_MEMORY_ERROR) throw std::bad_alloc();
+      *error = SyntaxError();
       state_ = State::kDone;
       failed_ = *error;
       return Status::kError;

@@ -32,7 +32,6 @@ class Parser {
   Status Next(Event* event, errors::Error* error);
 
  private:
-  bool Parse(errors::Error* error);  // the next libyaml event into event_
   void Release();
   errors::Error SyntaxError() const;
 

@@ -2,7 +2,9 @@
 
 namespace yaml {
 
-bool Recorder::Record(Event* event) {
+// The events the fast path of Record leaves: aliases, anchored nodes, every
+// event inside one, and the ends of collections that were kept.
+bool Recorder::RecordKept(Event* event) {
   std::size_t defined = kNone;
   if (event->type == EventType::kAlias) {
     const auto found = by_name_.find(std::string(event->anchor));
@@ -29,12 +31,22 @@ bool Recorder::Record(Event* event) {
       break;
     case EventType::kSequenceStart:
     case EventType::kMappingStart:
-      open_.push_back({open_anchors_ > 0 ? events_.size() - 1 : kNone, defined});
+      if (open_anchors_ == 0 && defined == kNone) {
+        ++plain_;
+        break;
+      }
+      open_.push_back({open_anchors_ > 0 ? events_.size() - 1 : kNone, defined, plain_});
+      plain_ = 0;
       break;
     case EventType::kSequenceEnd:
     case EventType::kMappingEnd: {
+      if (plain_ > 0) {
+        --plain_;
+        break;
+      }
       const OpenCollection closed = open_.back();
       open_.pop_back();
+      plain_ = closed.plain_below;
       if (closed.stored != kNone) events_[closed.stored].a = events_.size() - 1;
       if (closed.anchor != kNone) {
         anchors_[closed.anchor].end = events_.size();

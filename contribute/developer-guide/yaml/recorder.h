@@ -23,7 +23,22 @@ class Recorder {
   // from here on (a later anchor of the same name hides it); a node start
   // whose alias names no anchor returns false. Sets an alias's `anchored`,
   // and `stored` when the event is kept.
-  bool Record(Event* event);
+  bool Record(Event* event) {
+    // Most of a document is neither anchored nor inside an anchored node:
+    // only its nesting counts.
+    if (open_anchors_ == 0 && event->anchor.empty()) {
+      if (event->type == EventType::kScalar) return true;
+      if (event->starts_collection()) {
+        ++plain_;
+        return true;
+      }
+      if (plain_ > 0) {
+        --plain_;
+        return true;
+      }
+    }
+    return RecordKept(event);
+  }
 
   // The stored events of anchored node `node` are [Begin, End).
   std::size_t Begin(std::size_t node) const { return anchors_[node].begin; }
@@ -51,11 +66,15 @@ class Recorder {
     std::size_t begin;
     std::size_t end;
   };
+  // A live collection that is recorded or anchored. The others are only
+  // counted: most of a document is neither.
   struct OpenCollection {
-    std::size_t stored;  // its start in events_, or kNone when not recorded
-    std::size_t anchor;  // the anchor it closes, or kNone
+    std::size_t stored;       // its start in events_, or kNone when not recorded
+    std::size_t anchor;       // the anchor it closes, or kNone
+    std::size_t plain_below;  // the plain_ count it hides
   };
 
+  bool RecordKept(Event* event);
   void Store(const Event& event);
   std::uint32_t TagIndex(std::string_view tag);
 
@@ -65,7 +84,8 @@ class Recorder {
   std::vector<const std::string*> tags_;  // the keys of tag_index_, by index - 1
   std::vector<Anchor> anchors_;
   std::unordered_map<std::string, std::size_t> by_name_;
-  std::vector<OpenCollection> open_;  // every live collection not yet ended
+  std::vector<OpenCollection> open_;  // the live ones not yet ended
+  std::size_t plain_ = 0;             // collections open above open_.back(), neither recorded nor anchored
   std::size_t open_anchors_ = 0;      // recording while any is open
 };
 

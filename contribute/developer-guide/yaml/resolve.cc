@@ -88,7 +88,10 @@ std::string ShortTag(std::string_view tag) {
   return std::string(tag);
 }
 
-bool IsPlainNull(std::string_view value) { return IsOneOf(value, {"", "~", "null", "Null", "NULL"}); }
+bool IsPlainNull(std::string_view value) {
+  // Asked of every plain scalar: most are longer than any null.
+  return value.size() <= 4 && IsOneOf(value, {"", "~", "null", "Null", "NULL"});
+}
 
 errors::Error Resolve(std::string_view tag, std::string_view value, Resolution* out) {
   if (!IsResolvable(tag)) {

@@ -3,10 +3,10 @@
 namespace yaml {
 namespace {
 
-std::size_t TextListSize(const void* list) { return static_cast<const std::vector<std::string>*>(list)->size(); }
+std::size_t TextListSize(const void* list) { return static_cast<const TextList*>(list)->size(); }
 
 format::Value TextListAt(const void* list, std::size_t index) {
-  return format::Value((*static_cast<const std::vector<std::string>*>(list))[index]);
+  return format::Value((*static_cast<const TextList*>(list))[index]);
 }
 
 constexpr format::ListType kTextListType = {kTextListTypeName, &TextListSize, &TextListAt};

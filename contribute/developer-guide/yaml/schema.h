@@ -14,8 +14,8 @@
 //   format::Value view = yaml::RecordValue<&kProviderSchema>(&provider);
 //
 // The kinds are those of a Go struct decoded leniently: text (std::string),
-// flag (bool), list of text (std::vector<std::string>), a nested record, and a
-// list of records (std::vector<Record>).
+// flag (bool), list of text (yaml::TextList), a nested record, and a list of
+// records (std::vector<Record>).
 
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "format/value.h"
+#include "yaml/text_list.h"
 
 namespace yaml {
 
@@ -73,7 +74,7 @@ inline constexpr std::string_view kTextListTypeName = "[]string";
 
 format::Value TextValue(const void* member);      // std::string
 format::Value FlagValue(const void* member);      // bool
-format::Value TextListValue(const void* member);  // std::vector<std::string>: "[]string"
+format::Value TextListValue(const void* member);  // yaml::TextList: "[]string"
 
 template <const RecordSchema* Schema>
 format::Value RecordValue(const void* record);
@@ -192,7 +193,7 @@ constexpr Field FlagField(std::string_view name, std::string_view key) {
 
 template <auto Member>
 constexpr Field TextListField(std::string_view name, std::string_view key) {
-  schema_internal::RequireMemberType<Member, std::vector<std::string>>();
+  schema_internal::RequireMemberType<Member, TextList>();
   return {name, key, FieldKind::kTextList, &schema_internal::MemberOf<Member>::Address, &TextListValue};
 }
 

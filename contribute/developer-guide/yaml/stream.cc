@@ -8,7 +8,7 @@ errors::Error DepthError(std::size_t line, std::size_t limit) {
   return errors::Error::New(format::Sprintf("yaml: line %d: exceeded max depth of %d", line + 1, limit));
 }
 
-EventStream::Status EventStream::Next(Event* event, errors::Error* error) {
+EventStream::Status EventStream::NextPlayedOrAhead(Event* event, errors::Error* error) {
   if (failed_) {
     *error = failed_;
     return Status::kError;
@@ -29,24 +29,14 @@ EventStream::Status EventStream::NextLive(Event* event, errors::Error* error) {
   return Status::kEvent;
 }
 
-EventStream::Status EventStream::ReadLive(Event* event, errors::Error* error) {
-  const Status status = parser_.Next(event, error);
-  if (status != Status::kEvent) return status;
-  if (event->starts_collection()) {
-    if (++depth_ > kMaxDepth || (event->flow && ++flow_depth_ > kMaxFlowDepth)) {
-      *error = DepthError(event->line, depth_ > kMaxDepth ? kMaxDepth : kMaxFlowDepth);
-      return Status::kError;
-    }
-  } else if (!event->starts_node()) {
-    --depth_;
-    // A flow collection holds flow collections only.
-    if (flow_depth_ > 0) --flow_depth_;
-  }
-  if (!recorder_.Record(event)) {
-    *error = errors::Error::New(format::Sprintf("yaml: unknown anchor '%s' referenced", event->anchor));
-    return Status::kError;
-  }
-  return Status::kEvent;
+EventStream::Status EventStream::TooDeep(const Event* event, errors::Error* error) const {
+  *error = DepthError(event->line, depth_ > kMaxDepth ? kMaxDepth : kMaxFlowDepth);
+  return Status::kError;
+}
+
+EventStream::Status EventStream::UnknownAnchor(const Event* event, errors::Error* error) {
+  *error = errors::Error::New(format::Sprintf("yaml: unknown anchor '%s' referenced", event->anchor));
+  return Status::kError;
 }
 
 // While the node is open every event read is kept, and nothing is read live

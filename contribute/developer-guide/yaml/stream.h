@@ -42,7 +42,10 @@ class EventStream {
   explicit EventStream(std::string_view text) : parser_(text) {}
 
   // The next event: from the innermost node being played, else live.
-  Status Next(Event* event, errors::Error* error);
+  Status Next(Event* event, errors::Error* error) {
+    if (players_.empty() && ahead_next_ == ahead_end_ && !failed_) return ReadLive(event, error);
+    return NextPlayedOrAhead(event, error);
+  }
 
   // The events that follow are those of the anchored node that `alias`
   // names, then those that would have come. A node still being read is
@@ -65,9 +68,24 @@ class EventStream {
   errors::Error Finish();
 
  private:
+  Status NextPlayedOrAhead(Event* event, errors::Error* error);
   // A live event: read ahead before, else from the parser.
   Status NextLive(Event* event, errors::Error* error);
-  Status ReadLive(Event* event, errors::Error* error);
+  Status ReadLive(Event* event, errors::Error* error) {
+    const Status status = parser_.Next(event, error);
+    if (status != Status::kEvent) return status;
+    if (event->starts_collection()) {
+      if (++depth_ > kMaxDepth || (event->flow && ++flow_depth_ > kMaxFlowDepth)) return TooDeep(event, error);
+    } else if (!event->starts_node()) {
+      --depth_;
+      // A flow collection holds flow collections only.
+      if (flow_depth_ > 0) --flow_depth_;
+    }
+    if (!recorder_.Record(event)) return UnknownAnchor(event, error);
+    return Status::kEvent;
+  }
+  Status TooDeep(const Event* event, errors::Error* error) const;
+  static Status UnknownAnchor(const Event* event, errors::Error* error);
   void ReadAhead(std::size_t node);
 
   struct Player {

@@ -1,6 +1,8 @@
 // quelm-sdk: scaffolding for a new chaos experiment, run from
 // contribute/developer-guide.
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <new>
 #include <stdexcept>
@@ -40,6 +42,13 @@ int RunTool(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A run decodes one file into many small blocks while libyaml allocates and
+  // frees small buffers for every token. With glibc's fast bins, their
+  // leftovers are walked and merged at each larger allocation (the record's
+  // lists as they grow) and at the last free of the record; without them,
+  // freed blocks merge as they are freed, next to each other. Same work,
+  // far fewer cache misses.
+  mallopt(M_MXFAST, 0);
   // The one boundary for exhausted memory: whatever asked for too much, the
   // run ends in the fatal line instead of an abort. By the time a handler
   // below runs, the run's own memory has been released, so the line's few

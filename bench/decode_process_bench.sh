@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# usage: bench/decode_process_bench.sh BUILD_DIR [ROUNDS]
+#
+# The decode as a whole process: `quelm-sdk generate experiment` on a 10 MB
+# attribute file (bench/yaml_bench_data.h) with trivial templates, against
+# bench/yaml_scan, a bare libyaml event scan of the same file in one process
+# linked like the tool. The two run alternately, ROUNDS times each; prints
+# the medians, the time ratio tool/scan (goal: at most 1.2) and the tool's
+# peak resident set against the file's size (goal: at most 3.2). Exits 1
+# when a goal is missed.
+set -euo pipefail
+build=$(cd "${1:?usage: decode_process_bench.sh BUILD_DIR [ROUNDS]}" && pwd)
+rounds=${2:-15}
+src=$(cd "$(dirname "$0")/.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+guide=$work/repo/contribute/developer-guide
+mkdir -p "$guide/templates" "$work/repo/experiments" "$work/repo/chaoslib/quelm" "$work/repo/pkg"
+for template in "$src"/contribute/developer-guide/templates/*.tmpl; do
+  echo '{{.Name}}' >"$guide/templates/$(basename "$template")"
+done
+"$build/bench/yaml_bench_file" "$guide/attribute.yaml"
+cd "$guide"
+"$build/quelm-sdk" generate experiment -f attribute.yaml >/dev/null
+
+bytes=$(stat -c %s attribute.yaml)
+echo "generate experiment on $((bytes / 1000)) kB against a bare libyaml scan ($rounds rounds each, medians):"
+result=$("$build/bench/spawn_timer" "$rounds" -- "$build/quelm-sdk" generate experiment -f attribute.yaml \
+  -- "$build/bench/yaml_scan" attribute.yaml)
+echo "$result"
+echo "$result" | awk -v bytes="$bytes" '
+  /^ratio/ { time = $2 + 0 }
+  /^tool peak/ { tool = $3 * 1024 / bytes }
+  /^floor peak/ { scan = $3 * 1024 / bytes }
+  END {
+    printf "time ratio tool/scan  %.2fx (goal 1.20)\n", time
+    printf "peak RSS / file size  %.2fx (goal 3.20; the scan %.2fx)\n", tool, scan
+    exit !(time <= 1.20 && tool <= 3.20)
+  }'
