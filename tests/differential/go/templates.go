@@ -263,31 +263,31 @@ func (g *templateGen) declare(b *strings.Builder) {
 	g.vars = append(g.vars, name)
 }
 
+// declaring returns the action's head, followed in percent of the cases by
+// the declaration of a new variable, which is then in scope.
+func (g *templateGen) declaring(head string, percent int) string {
+	if !g.chance(percent) {
+		return head
+	}
+	v := g.newVar()
+	g.vars = append(g.vars, v)
+	return head + v + " := "
+}
+
 func (g *templateGen) control(b *strings.Builder) {
 	g.depth++
 	savedDot, declared := g.dot, len(g.vars)
 	defer func() { g.depth--; g.dot = savedDot }()
 	switch g.r.Intn(4) {
 	case 0:
-		head := "if "
-		if g.chance(15) {
-			v := g.newVar()
-			head += v + " := "
-			g.vars = append(g.vars, v)
-		}
-		g.action(b, head+g.condition())
+		g.action(b, g.declaring("if ", 15)+g.condition())
 		g.list(b, 1+g.r.Intn(3))
 		for g.chance(25) {
 			g.action(b, "else if "+g.condition())
 			g.list(b, 1+g.r.Intn(2))
 		}
 	case 1:
-		head := "with "
-		if g.chance(30) {
-			v := g.newVar()
-			head += v + " := "
-			g.vars = append(g.vars, v)
-		}
+		head := g.declaring("with ", 30)
 		operand, holds := g.withOperand()
 		g.action(b, head+operand)
 		g.dot = holds
