@@ -63,14 +63,16 @@ void TuneHeap() {
   constexpr std::size_t kRegion = 32 * kMiB, kUsualRun = 4 * kMiB, kHugePage = 2 * kMiB;
   mallopt(M_MMAP_THRESHOLD, static_cast<int>(64 * kMiB));
   mallopt(M_TOP_PAD, static_cast<int>(kRegion));
-  const auto before = reinterpret_cast<std::uintptr_t>(sbrk(0));
-  void* volatile grow = std::malloc(256 * 1024);  // volatile: the pair must not be optimised away
+  char* const before = static_cast<char*>(sbrk(0));
+  void* volatile grow = std::malloc(std::size_t{256} * 1024);  // volatile: the pair must not be optimised away
   std::free(grow);
-  const auto after = reinterpret_cast<std::uintptr_t>(sbrk(0));
-  if (after < before + kRegion / 2) return;
-  const std::uintptr_t begin = (before + kUsualRun + kHugePage - 1) & ~(kHugePage - 1);
-  const std::uintptr_t end = after & ~(kHugePage - 1);
-  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+  char* const after = static_cast<char*>(sbrk(0));
+  if (after - before < static_cast<std::ptrdiff_t>(kRegion / 2)) return;
+  const auto misalignment = [](const char* at) { return reinterpret_cast<std::uintptr_t>(at) % kHugePage; };
+  char* const begin = before + kUsualRun;
+  char* const first = begin + (kHugePage - misalignment(begin)) % kHugePage;
+  char* const end = after - misalignment(after);
+  if (end > first) ::madvise(first, static_cast<std::size_t>(end - first), MADV_HUGEPAGE);
 }
 
 }  // namespace
