@@ -26,7 +26,14 @@ cd "$guide"
 
 bytes=$(stat -c %s attribute.yaml)
 echo "generate experiment on $((bytes / 1000)) kB against a bare libyaml scan ($rounds rounds each, medians):"
-result=$("$build/bench/spawn_timer" "$rounds" -- "$build/quelm-sdk" generate experiment -f attribute.yaml \
+# Both run on one processor, so that moving between processors, and what
+# else the machine runs on the others, weigh on neither of them.
+pin=()
+if command -v taskset >/dev/null 2>&1; then
+  cpu=$(taskset -pc $$ | sed 's/.*: //; s/[-,].*//')
+  pin=(taskset -c "$cpu")
+fi
+result=$("${pin[@]}" "$build/bench/spawn_timer" "$rounds" -- "$build/quelm-sdk" generate experiment -f attribute.yaml \
   -- "$build/bench/yaml_scan" attribute.yaml)
 echo "$result"
 echo "$result" | awk -v bytes="$bytes" '
