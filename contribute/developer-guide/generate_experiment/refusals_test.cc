@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "errors/error_matchers.h"
 #include "sys/test_support.h"
 
 namespace generate_experiment {
@@ -37,7 +38,7 @@ TEST(RefuseMissingNamesTest, NameFirstThenCategory) {
 }
 
 TEST(RefuseUnknownChartTypeTest, OnlyTheThreeTypesExactly) {
-  for (const char* type : {"all", "category", "experiment"}) EXPECT_FALSE(refuseUnknownChartType(type)) << type;
+  for (const char* type : {"all", "category", "experiment"}) EXPECT_THAT(refuseUnknownChartType(type), errors::IsOk()) << type;
   const struct {
     std::string type, want;
   } cases[] = {
@@ -98,7 +99,7 @@ TEST_F(RefuseNameUsedElsewhereTest, WhatIsNoOtherExperimentPasses) {
 
 TEST(RefuseNameUsedElsewhereListingTest, NoExperimentsIsLeftToTheMakeAnUnlistableOneIsNot) {
   ScratchDir root;
-  EXPECT_FALSE(refuseNameUsedElsewhere(root.path(), Named("x", "lab")));
+  EXPECT_THAT(refuseNameUsedElsewhere(root.path(), Named("x", "lab")), errors::IsOk());
 
   MakeDirsOrDie(root / "experiments/a/x");
   ::chmod((root / "experiments").c_str(), 0311);  // searchable, not readable

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "errors/error_matchers.h"
 #include "sys/test_support.h"
 
 namespace sys {
@@ -69,7 +70,7 @@ TEST(ReadFileTest, APipeIsCutOffAtTheLimit) {
     const errors::Error err = ReadFile(fifo, &contents);
     writer.join();
     if (written <= kReadLimit) {
-      EXPECT_FALSE(err) << err.message();
+      EXPECT_THAT(err, errors::IsOk());
       EXPECT_EQ(contents, std::string(written, 'x'));
     } else {
       EXPECT_EQ(err.message(), "read " + fifo + ": file too large (limit 64 MiB)");
@@ -83,7 +84,7 @@ TEST(ListDirectoryTest, NamesSortedWithoutDotEntries) {
   ScratchDir dir;
   for (const char* name : {"b", "a", ".hidden", "c/d"}) testing::WriteFileOrDie(dir / name, "");
   std::vector<std::string> names = {"left over"};
-  ASSERT_FALSE(ListDirectory(dir.path(), &names));
+  ASSERT_THAT(ListDirectory(dir.path(), &names), errors::IsOk());
   EXPECT_EQ(names, (std::vector<std::string>{".hidden", "a", "b", "c"}));
 
   EXPECT_EQ(ListDirectory(dir / "missing", &names).message(), "open " + (dir / "missing") + ": no such file or directory");
