@@ -102,7 +102,9 @@ class Command {
   FlagSet& flags() { return flags_; }
   const FlagSet& flags() const { return flags_; }
 
-  bool runnable() const { return static_cast<bool>(attributes_.handler); }
+  // With a handler, or the automatic help command, which Execute runs itself
+  // since its words, unlike a handler's, can be a command-line error.
+  bool runnable() const { return static_cast<bool>(attributes_.handler) || IsAutomaticHelp(); }
   // The automatic help command of its parent.
   bool IsAutomaticHelp() const { return parent_ != nullptr && parent_->help_command_ == this; }
   // Listed in its parent's help and open to suggestions: not hidden, not the

@@ -26,8 +26,6 @@ std::unique_ptr<Command> MakeHelpCommand(std::string_view root_name) {
       .long_description = "Help provides help for any command in the application.\nSimply type " +
                           std::string(root_name) + " help [path to command] for full details.",
       .positional = PositionalRule::Any(),
-      .handler = [](Command& help, std::span<const std::string> args,
-                    const Streams& streams) { static_cast<void>(ShowHelpOfTopic(help, args, streams)); },
   });
 }
 

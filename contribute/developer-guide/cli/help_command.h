@@ -12,14 +12,14 @@
 
 namespace cli {
 
-// The help command of the root named `root_name`. Its handler resolves its
-// words from the root and shows that command's help on the output stream, or
-// writes "Unknown help topic [`w` ...]" and the root's usage text to the
-// error stream when they name no command.
+// The help command of the root named `root_name`. It has no handler: a run
+// of it is ShowHelpOfTopic.
 std::unique_ptr<Command> MakeHelpCommand(std::string_view root_name);
 
-// The help command's work, with its outcome: the help of the command that
-// `args` name, or the unknown-topic error (a usage error).
+// The help command's work, with its outcome: resolves `args` from the root
+// and shows that command's help on the output stream, or writes "Unknown help
+// topic [`w` ...]" and the root's usage text to the error stream (a usage
+// error) when they name no command.
 Outcome ShowHelpOfTopic(Command& help, std::span<const std::string> args, const Streams& streams);
 
 // The words as a list: "[`a` `b`]", a word holding a backquote or a control
