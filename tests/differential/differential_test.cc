@@ -7,7 +7,8 @@
 // a range over an integer and else-with chains (forms of a later language
 // version), an empty list that counts as nil (Go tells a nil slice from an
 // empty one), %p (no value has an address) and the bound of 500 nested
-// template calls (Go's is 100000).
+// template calls (Go's is 100000). A case that Go does not finish within its
+// deadline (1 s) is left out too, and named with its text.
 //
 // QUELM_DIFFERENTIAL_SEED and QUELM_DIFFERENTIAL_COUNT choose other cases
 // for a run by hand.
@@ -92,6 +93,17 @@ std::string Header(std::string_view kind, std::string_view index, std::string_vi
   return "seed " + Seed() + ", " + std::string(kind) + " case " + std::string(index) + ": " + Show(text) + "\n";
 }
 
+// The next record's kind, after the cases left out on their own, each shown
+// by its index, reason and text.
+bool NextKind(std::string_view kind_name, CaseReader& reader, std::string_view* kind) {
+  std::string_view index, reason, text;
+  while (reader.Next(kind) && *kind == "L") {
+    if (!reader.Next(&index) || !reader.Next(&reason) || !reader.Next(&text)) return false;
+    std::cout << kind_name << ": case " << index << " left out: " << reason << ": " << Show(text) << "\n";
+  }
+  return !reader.malformed();
+}
+
 // Reads the trailer: the cases left out by reason, and the end with the
 // number generated, which shows that the file is whole.
 // `field` is the trailer's first field, already read.
@@ -124,7 +136,7 @@ TEST(DifferentialTest, TemplatesAgreeWithGo) {
   Mismatches mismatches;
   std::size_t compared = 0;
   std::string_view kind, index, text, go_parse_error;
-  while (reader.Next(&kind) && kind == "T" && reader.Next(&index) && reader.Next(&text) &&
+  while (NextKind("templates", reader, &kind) && kind == "T" && reader.Next(&index) && reader.Next(&text) &&
          reader.Next(&go_parse_error)) {
     ++compared;
     gotemplate::Template t;
@@ -216,7 +228,7 @@ TEST(DifferentialTest, PrintfAgreesWithGo) {
   Mismatches mismatches;
   std::size_t compared = 0, count = 0;
   std::string_view kind, index, format, go_out;
-  while (reader.Next(&kind) && kind == "P" && reader.Next(&index) && reader.Next(&format) &&
+  while (NextKind("printf", reader, &kind) && kind == "P" && reader.Next(&index) && reader.Next(&format) &&
          reader.NextNumber(&count)) {
     std::vector<Value> args;
     while (args.size() < count && operands.Read(reader, &args)) {
