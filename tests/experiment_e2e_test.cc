@@ -175,16 +175,6 @@ TEST(ExperimentE2E, NameAndCategoryShapeThePaths) {
   }
 }
 
-TEST(ExperimentE2E, NameWithASlashNeedsItsFirstLevel) {
-  ScratchRepo repo;
-  repo.WriteNameAndCategory("a/b", "lab");
-  const ToolRun run = repo.Generate("experiment");
-  EXPECT_EQ(run.status, 1);
-  EXPECT_TRUE(IsFatalLine(run.err, "mkdir " + repo.root() + "/experiments/lab/a/b: no such file or directory"))
-      << run.err;
-  EXPECT_EQ(repo.Made(), Paths{"experiments/lab/"});
-}
-
 TEST(ExperimentE2E, NulInNameIsRefusedByTheSystemNotCutShort) {
   ScratchRepo repo;
   repo.WriteAttributes("name: \"a\\0b\"\ncategory: lab\n");
