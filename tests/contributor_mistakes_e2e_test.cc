@@ -199,7 +199,7 @@ TEST(ContributorMistakesE2E, NoneEndsInSuccess) {
 // keeps its own refusal, first of all.
 TEST(ContributorMistakesE2E, NamesThatAreNotOneFolder) {
   const std::string reason = R"(: it must be a single folder name, not "." and without "/")";
-  auto named = [](std::string name, std::string category) {
+  auto named = [](const std::string& name, const std::string& category) {
     return [name, category](ScratchRepo& r) { r.WriteNameAndCategory(name, category); };
   };
   std::vector<Mistake> cases;
@@ -207,7 +207,8 @@ TEST(ContributorMistakesE2E, NamesThatAreNotOneFolder) {
     for (const bool inName : {true, false}) {
       const std::string what = std::string(inName ? "name" : "category") + " \"" + value + "\"";
       const auto setup = inName ? named(value, "lab") : named("demo", value);
-      const std::string refusal = "invalid " + what + reason;
+      std::string refusal = "invalid " + what;
+      refusal += reason;
       cases.push_back({what, setup, kExperiment, 1, refusal, Paths{}});
       cases.push_back({what + ", chart mode", setup, kChart, 1, refusal, Paths{}});
       cases.push_back({what + ", before the chart type", setup, With(kChart, {"-t", "bogus"}), 1, refusal, Paths{}});

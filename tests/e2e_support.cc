@@ -40,7 +40,7 @@ std::string Binary() { return FromEnvironment("QUELM_BINARY", QUELM_DEFAULT_BINA
 // `scratch`, which it can reach wherever the checkout lies.
 std::string ToolFor(const ToolOptions& options, const sys::testing::ScratchDir& scratch) {
   if (!options.unprivileged) return Binary();
-  const std::string copy = scratch / "quelm-sdk";
+  std::string copy = scratch / "quelm-sdk";
   if (!sys::testing::Exists(copy)) {
     std::error_code ignored;  // no copy: the run ends in status 127
     std::filesystem::copy_file(Binary(), copy, ignored);

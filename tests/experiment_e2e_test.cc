@@ -256,6 +256,7 @@ TEST(ExperimentE2E, RunsAtOnceOnOneFreshTree) {
     for (int round = 0; round < c.rounds; ++round) {
       ScratchRepo repo;
       std::vector<std::pair<std::vector<std::string>, ToolOptions>> runs;
+      runs.reserve(modes.size());
       for (const std::string& mode : modes) {
         runs.push_back({{"generate", mode, "-f", "attribute.yaml"}, ToolOptions().In(repo.tool_dir())});
       }

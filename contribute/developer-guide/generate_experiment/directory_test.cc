@@ -80,6 +80,7 @@ TEST(CreateDirectoryIfNotPresentTest, ManyAtOnceAllSucceed) {
     std::latch start(kMakers);
     std::vector<std::string> errors(kMakers);
     std::vector<std::thread> makers;
+    makers.reserve(kMakers);
     for (int i = 0; i < kMakers; ++i) {
       makers.emplace_back([&, i] {
         start.arrive_and_wait();
