@@ -17,6 +17,8 @@
 #include <cstring>
 #include <filesystem>
 #include <regex>
+#include <string>
+#include <system_error>
 
 namespace e2e {
 namespace {
@@ -32,6 +34,20 @@ std::string FromEnvironment(const char* name, const char* fallback) {
 }
 
 std::string Binary() { return FromEnvironment("QUELM_BINARY", QUELM_DEFAULT_BINARY); }
+
+// The binary to run with `options`. The unprivileged user may not reach the
+// build's own (a checkout below a private home folder): it gets a copy in
+// `scratch`, which it can reach wherever the checkout lies.
+std::string ToolFor(const ToolOptions& options, const sys::testing::ScratchDir& scratch) {
+  if (!options.unprivileged) return Binary();
+  std::string copy = scratch / "quelm-sdk";
+  if (!sys::testing::Exists(copy)) {
+    std::error_code ignored;  // no copy: the run ends in status 127
+    std::filesystem::copy_file(Binary(), copy, ignored);
+    sys::testing::GiveToUnprivilegedUser(scratch.path());
+  }
+  return copy;
+}
 
 // In a child: a mount namespace of its own, with each of `paths` bound
 // read-only onto itself. False when the system refuses.
@@ -135,25 +151,53 @@ const std::vector<std::string> kTemplateNames = {
 const std::string ScratchRepo::kIcon = std::string("\x89PNG\r\n\x1a\n fixture icon \0 bytes", 29);
 
 ToolRun RunTool(const std::vector<std::string>& args, const ToolOptions& options) {
+  if (!options.stderr_on_terminal) return std::move(RunToolsAtOnce({{args, options}}).front());
   sys::testing::ScratchDir capture;
-  const std::string out_file = capture / "out", err_file = capture / "err";
-  const std::string binary = Binary();  // before forking: the child must not throw
+  const std::string binary = ToolFor(options, capture);  // before forking: the child must not throw
+  int master;
+  const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
+  if (pid == 0) ExecTool(binary, args, options, capture / "out", capture / "err");
   ToolRun run;
-  if (options.stderr_on_terminal) {
-    int master;
-    const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
-    if (pid == 0) ExecTool(binary, args, options, out_file, err_file);
-    run.err = ReadTerminal(master);
-    ::close(master);
-    run.status = WaitFor(pid);
-  } else {
-    const pid_t pid = ::fork();
-    if (pid == 0) ExecTool(binary, args, options, out_file, err_file);
-    run.status = WaitFor(pid);
-    run.err = ReadFileOrMissing(err_file);
-  }
-  run.out = ReadFileOrMissing(out_file);
+  run.err = ReadTerminal(master);
+  ::close(master);
+  run.status = WaitFor(pid);
+  run.out = ReadFileOrMissing(capture / "out");
   return run;
+}
+
+std::vector<ToolRun> RunToolsAtOnce(const std::vector<std::pair<std::vector<std::string>, ToolOptions>>& runs) {
+  sys::testing::ScratchDir capture;
+  std::vector<std::string> binaries, outs, errs;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    binaries.push_back(ToolFor(runs[i].second, capture));
+    outs.push_back(capture / ("out" + std::to_string(i)));
+    errs.push_back(capture / ("err" + std::to_string(i)));
+  }
+  // Each child waits until the last one is forked: the parent's end closes.
+  int gate[2];
+  if (::pipe2(gate, O_CLOEXEC) != 0) return std::vector<ToolRun>(runs.size());
+  std::vector<pid_t> pids;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::close(gate[1]);
+      char byte;
+      while (::read(gate[0], &byte, 1) < 0 && errno == EINTR) {
+      }
+      ExecTool(binaries[i], runs[i].first, runs[i].second, outs[i], errs[i]);
+    }
+    pids.push_back(pid);
+  }
+  ::close(gate[0]);
+  ::close(gate[1]);
+  std::vector<ToolRun> results(runs.size());
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    if (pids[i] < 0) continue;
+    results[i].status = WaitFor(pids[i]);
+    results[i].out = ReadFileOrMissing(outs[i]);
+    results[i].err = ReadFileOrMissing(errs[i]);
+  }
+  return results;
 }
 
 ScratchRepo::ScratchRepo() {
