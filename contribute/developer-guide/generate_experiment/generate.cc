@@ -26,6 +26,15 @@ bool isChartMode(std::string_view generationType) {
   return true;
 }
 
+// The root is the working directory's grandparent, found on the text of its
+// path.
+errors::Error findRepositoryRoot(std::string* quelmRootDir) {
+  std::string currDir;
+  if (errors::Error err = sys::WorkingDirectory(&currDir)) return err;
+  *quelmRootDir = sys::DirPath(sys::CleanPath(currDir + "/.."));
+  return {};
+}
+
 errors::Error generateCharts(std::string_view chartType, const std::string& quelmRootDir,
                              const std::string& experimentRootDIR, const types::Experiment& experimentDetails) {
   if (chartType == "category" || chartType == "all") {
@@ -51,11 +60,11 @@ errors::Error GenerateExperiment(std::string_view attributeFile, std::string_vie
                                  std::string_view generationType) {
   types::Experiment experimentDetails;
   if (errors::Error err = getConfig(experimentDetails, attributeFile)) return err;
-  std::string currDir;
-  if (errors::Error err = sys::WorkingDirectory(&currDir)) return err;
-  const std::string quelmRootDir = sys::DirPath(sys::CleanPath(currDir + "/.."));
   const bool chartMode = isChartMode(generationType);
-  if (errors::Error err = refuseBeforeMaking(quelmRootDir, experimentDetails, chartMode, chartType)) return err;
+  std::string quelmRootDir;
+  if (errors::Error err = refuseBeforeMaking(experimentDetails, chartMode, chartType, findRepositoryRoot, &quelmRootDir)) {
+    return err;
+  }
 
   const std::string categoryDIR = quelmRootDir + "/experiments/" + experimentDetails.Category;
   if (errors::Error err = createDirectoryIfNotPresent(categoryDIR)) return err;

@@ -11,8 +11,8 @@ namespace generate_experiment {
 // root two levels above the working directory and writes the experiment's
 // sources (`generationType` other than "chart" in any letter case) or its
 // chart metadata for `chartType` ("all", "category", "experiment").
-// Once the root is found, and before anything is made, it refuses what
-// refuseBeforeMaking (refusals.h) refuses.
+// Before anything is made, it refuses what refuseBeforeMaking (refusals.h)
+// refuses, in its order, and finds the root on the way.
 // Returns the first failure unchanged.
 errors::Error GenerateExperiment(std::string_view attributeFile, std::string_view chartType,
                                  std::string_view generationType);

@@ -36,13 +36,17 @@ errors::Error refuseFirstFailing(const types::Experiment& experimentDetails, boo
 
 }  // namespace
 
-errors::Error refuseBeforeMaking(std::string_view quelmRootDir, const types::Experiment& experimentDetails,
-                                 bool chartMode, std::string_view chartType) {
+errors::Error refuseBeforeMaking(const types::Experiment& experimentDetails, bool chartMode,
+                                 std::string_view chartType, const RootFinder& findRoot, std::string* quelmRootDir) {
   if (errors::Error err = refuseEscapingPaths(experimentDetails)) return err;
   if (errors::Error err = refuseMissingNames(experimentDetails)) return err;
   if (errors::Error err = refuseNonFolderNames(experimentDetails)) return err;
-  if (chartMode) return refuseUnknownChartType(chartType);
-  return refuseNameUsedElsewhere(quelmRootDir, experimentDetails);
+  if (chartMode) {
+    if (errors::Error err = refuseUnknownChartType(chartType)) return err;
+  }
+  if (errors::Error err = findRoot(quelmRootDir)) return err;
+  if (chartMode) return {};
+  return refuseNameUsedElsewhere(*quelmRootDir, experimentDetails);
 }
 
 errors::Error refuseEscapingPaths(const types::Experiment& experimentDetails) {

@@ -5,6 +5,8 @@
 // outside the repository or the folders a name stands for, report success
 // for files that nothing builds, or overwrite another experiment.
 
+#include <functional>
+#include <string>
 #include <string_view>
 
 #include "errors/error.h"
@@ -12,13 +14,19 @@
 
 namespace generate_experiment {
 
+// Finds the repository root into `*quelmRootDir`, or fails with the reason
+// the working directory could not be found.
+using RootFinder = std::function<errors::Error(std::string* quelmRootDir)>;
+
 // Every refusal below that applies to the run, in the one order a run meets
 // them, the first found returned unchanged: what the attribute file says,
-// then what the command line says, then what the repository holds.
-// `quelmRootDir` is the repository root; `chartMode` tells the two modes
-// apart, and `chartType` is the chart type asked for (read in chart mode).
-errors::Error refuseBeforeMaking(std::string_view quelmRootDir, const types::Experiment& experimentDetails,
-                                 bool chartMode, std::string_view chartType);
+// then what the command line says, then what the repository holds. The
+// repository root is found in between, by `findRoot`, since only the last
+// refusal needs it; its failure is returned unchanged too. `chartMode` tells
+// the two modes apart, and `chartType` is the chart type asked for (read in
+// chart mode). On success `*quelmRootDir` holds the root.
+errors::Error refuseBeforeMaking(const types::Experiment& experimentDetails, bool chartMode,
+                                 std::string_view chartType, const RootFinder& findRoot, std::string* quelmRootDir);
 
 // Name and Category go into paths as they are; a ".." element in either
 // would put generated files outside the repository. Fails with

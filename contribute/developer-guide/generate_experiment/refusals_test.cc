@@ -99,33 +99,49 @@ TEST(RefuseUnknownChartTypeTest, OnlyTheThreeTypesExactly) {
   for (const auto& c : cases) EXPECT_EQ(refuseUnknownChartType(c.type).message(), c.want) << c.type;
 }
 
-// The first refusal that applies wins; each mode has its own last one.
+// The first refusal that applies wins; each mode has its own last one, and
+// the root is looked for only after what the file and the command line say.
 TEST(RefuseBeforeMakingTest, TheOrderARunMeetsThem) {
   const std::string usedByA =
       "name \"x\" is already used by experiments/a/x: its chaos library chaoslib/quelm/x would be overwritten";
   const std::string badType = R"(invalid chart type "bogus": want "all", "category" or "experiment")";
   const std::string notOneFolder = R"(: it must be a single folder name, not "." and without "/")";
+  const std::string noRoot = "getwd: no such file or directory";
   const struct {
     std::string name, category;
     bool chartMode;
-    std::string chartType, want;
+    std::string chartType;
+    bool rootFound;
+    std::string want;
   } cases[] = {
-      {"../x", "", false, "all", R"(invalid name "../x": a ".." path element would leave the repository)"},
-      {"", "..", true, "bogus", R"(invalid category "..": a ".." path element would leave the repository)"},
-      {"", "a/b", false, "all", "the attribute file gives no name"},
-      {"a/b", "", false, "all", "the attribute file gives no category"},
-      {".", "lab", true, "bogus", R"(invalid name ".")" + notOneFolder},
-      {"x", "a/b", false, "all", R"(invalid category "a/b")" + notOneFolder},
-      {"x", "lab", true, "bogus", badType},
-      {"x", "lab", true, "all", ""},  // charts bring no library
-      {"x", "lab", false, "bogus", usedByA},  // no chart type in experiment mode
-      {"x", "a", false, "all", ""},
+      {"../x", "", false, "all", false, R"(invalid name "../x": a ".." path element would leave the repository)"},
+      {"", "..", true, "bogus", false, R"(invalid category "..": a ".." path element would leave the repository)"},
+      {"", "a/b", false, "all", false, "the attribute file gives no name"},
+      {"a/b", "", false, "all", false, "the attribute file gives no category"},
+      {".", "lab", true, "bogus", false, R"(invalid name ".")" + notOneFolder},
+      {"x", "a/b", false, "all", false, R"(invalid category "a/b")" + notOneFolder},
+      {"x", "lab", true, "bogus", false, badType},
+      {"x", "lab", true, "all", false, noRoot},
+      {"x", "lab", false, "bogus", false, noRoot},
+      {"x", "lab", true, "all", true, ""},  // charts bring no library
+      {"x", "lab", false, "bogus", true, usedByA},  // no chart type in experiment mode
+      {"x", "a", false, "all", true, ""},
   };
   ScratchDir root;
   MakeDirsOrDie(root / "experiments/a/x/experiment");
   for (const auto& c : cases) {
-    EXPECT_EQ(refuseBeforeMaking(root.path(), Named(c.name, c.category), c.chartMode, c.chartType).message(), c.want)
+    const RootFinder findRoot = [&](std::string* quelmRootDir) {
+      if (!c.rootFound) return errors::Error::New(noRoot);
+      *quelmRootDir = root.path();
+      return errors::Error();
+    };
+    std::string quelmRootDir;
+    EXPECT_EQ(refuseBeforeMaking(Named(c.name, c.category), c.chartMode, c.chartType, findRoot, &quelmRootDir).message(),
+              c.want)
         << c.name << " / " << c.category << (c.chartMode ? ", chart " : ", experiment ") << c.chartType;
+    if (c.want.empty()) {
+      EXPECT_EQ(quelmRootDir, root.path());
+    }
   }
 }
 
