@@ -28,8 +28,11 @@
 //
 // Costs one pass over libyaml's events; memory beyond the record holds only
 // the anchored nodes, for their aliases. A merged pair whose key the mapping
-// also has itself is not inserted: its value is replaced and its type errors
-// are withdrawn, whichever of the two keys comes first.
+// also has itself is not inserted: its value is replaced, and its type
+// errors and refusals (other than those above about aliases and depth) are
+// withdrawn, whichever of the two keys comes first. A refusal from a merged
+// pair that stands counts once its mapping has ended, and a refusal from the
+// mapping's own pairs wins over it.
 
 #include <string_view>
 

@@ -81,6 +81,8 @@ void ExpectFails(const std::vector<Failure>& cases) {
   for (const Failure& c : cases) EXPECT_EQ(DecodeDoc(c.text).error, c.message) << c.text.substr(0, 200);
 }
 
+constexpr std::string_view kMergeRefusal = "yaml: map merge requires map or sequence of maps as the value";
+
 TEST(Decode, AliasesPlayTheirAnchoredNodeAgain) {
   ExpectDecodes({
       {"text: &t hello\nother: *t\nlist: [*t, *t]\n", {.Text = "hello", .Other = "hello", .List = {"hello", "hello"}}},
@@ -157,12 +159,95 @@ TEST(Decode, MergedPairsOverriddenByTheMappingAreNotInserted) {
        "yaml: unmarshal errors:\n  line 1: cannot unmarshal !!str `chaos` into []string"},
   });
   ExpectFails({
-      {"<<: text\n", "yaml: map merge requires map or sequence of maps as the value"},
-      {"<<: ~\n", "yaml: map merge requires map or sequence of maps as the value"},
-      {"<<: [{text: a}, b]\n", "yaml: map merge requires map or sequence of maps as the value"},
-      {"<<: [[a]]\n", "yaml: map merge requires map or sequence of maps as the value"},
-      {"l: &l [{text: a}]\n<<: *l\n", "yaml: map merge requires map or sequence of maps as the value"},
-      {"s: &s a\n<<: [*s]\n", "yaml: map merge requires map or sequence of maps as the value"},
+      {"<<: text\n", kMergeRefusal},
+      {"<<: ~\n", kMergeRefusal},
+      {"<<: [{text: a}, b]\n", kMergeRefusal},
+      {"<<: [[a]]\n", kMergeRefusal},
+      {"l: &l [{text: a}]\n<<: *l\n", kMergeRefusal},
+      {"s: &s a\n<<: [*s]\n", kMergeRefusal},
+  });
+}
+
+// A merged pair and the mapping's own pair for the same key, in a mapping at
+// the top, in `nested` or in an item of `items`.
+struct Override {
+  std::string_view within;  // "", "nested" or "items"
+  std::string_view merged;  // "<<" and its value, holding the pair
+  std::string_view own;
+  Doc doc;                     // decoded with the own pair on either side
+  std::string_view standing;  // the message without the own pair
+};
+
+std::string InMapping(std::string_view within, std::string_view first, std::string_view second = {}) {
+  // An anchored scalar for merges that name one.
+  std::string text = "s: &s a\n";
+  if (within.empty()) return text.append(first).append("\n").append(second).append("\n");
+  text.append(within).append(within == "items" ? ": [{" : ": {").append(first);
+  if (!second.empty()) text.append(", ").append(second);
+  return text.append(within == "items" ? "}]\n" : "}\n");
+}
+
+// Whatever a merged pair's value would give, refusal or type error, counts
+// for nothing when the mapping has the key itself, on either side of the
+// "<<"; without that key, it stands.
+TEST(Decode, AnOverriddenMergedPairIsNeverDecoded) {
+  const std::string_view unsatisfiable = "yaml: cannot decode !!str `abc` as a !!int";
+  const std::string_view base64 = "yaml: !!binary value contains invalid base64 data";
+  const std::vector<Override> cases = {
+      {"", "<<: {other: o, items: [{<<: x}]}", "items: []", {.Other = "o"}, kMergeRefusal},
+      {"", "<<: {other: o, nested: {<<: *s}}", "nested: {name: n}", {.Other = "o", .Nested = {"n", {}}},
+       kMergeRefusal},
+      {"", "<<: {other: o, nested: {<<: [[a]]}}", "nested: {}", {.Other = "o"}, kMergeRefusal},
+      {"", "<<: {other: o, text: !!int abc}", "text: t", {.Text = "t", .Other = "o"}, unsatisfiable},
+      {"", "<<: {other: o, text: !!binary aGk}", "text: t", {.Text = "t", .Other = "o"}, base64},
+      {"", "<<: {other: o, nested: {!!int abc: v}}", "nested: {}", {.Other = "o"}, unsatisfiable},
+      {"", "<<: {other: o, list: chaos}", "list: [a]", {.Other = "o", .List = {"a"}},
+       "yaml: unmarshal errors:\n  line 2: cannot unmarshal !!str `chaos` into []string"},
+      // Down a chain of merges.
+      {"", "a: &a {text: !!int abc}\nb: &b {<<: *a}\n<<: *b", "text: t", {.Text = "t"}, unsatisfiable},
+      {"", "<<: [{other: o}, {text: !!binary aGk}]", "text: t", {.Text = "t", .Other = "o"}, base64},
+      // Deep inside the merged value.
+      {"", "<<: {nested: {tags: [!!int abc]}}", "nested: {}", {}, unsatisfiable},
+      {"", "<<: {items: [{name: n}, {<<: {name: !!binary aGk}}]}", "items: [{}]", {.Items = {{}}}, base64},
+      // In nested mappings.
+      {"nested", "<<: {tags: [t], name: !!int abc}", "name: n", {.Nested = {"n", {"t"}}}, unsatisfiable},
+      {"items", "<<: {name: n, tags: [!!binary aGk]}", "tags: []", {.Items = {{"n", {}}}}, base64},
+      {"items", "<<: {tags: chaos}", "tags: [b]", {.Items = {{"", {"b"}}}},
+       "yaml: unmarshal errors:\n  line 2: cannot unmarshal !!str `chaos` into []string"},
+  };
+  for (const Override& c : cases) {
+    const std::string standing = InMapping(c.within, c.merged);
+    EXPECT_EQ(DecodeDoc(standing).error, c.standing) << standing;
+    for (const std::string& text : {InMapping(c.within, c.merged, c.own), InMapping(c.within, c.own, c.merged)}) {
+      const Decoded decoded = DecodeDoc(text);
+      EXPECT_THAT(decoded.outcome, errors::IsOk()) << text;
+      EXPECT_TRUE(decoded.doc == c.doc) << text;
+    }
+  }
+}
+
+// A refusal inside a merged pair waits for its mapping's end, when no own
+// key can withdraw it any more; the mapping's own pairs come first.
+TEST(Decode, ARefusalInAMergedPairCountsWhenItsMappingEnds) {
+  ExpectDecodes({
+      // The shape: a merge inside a list of the merged value.
+      {"<<: {items: [{<<: x}]}\nitems: []\n", {}},
+      // A mapping inside the merged value withdraws its own merged pair.
+      {"<<: {nested: {<<: {name: !!int a}, name: n}}\n", {.Nested = {"n", {}}}},
+      {"<<: {items: [{<<: {name: !!int a}}, {name: b}]}\nitems: []\n", {}},
+  });
+  ExpectFails({
+      {"<<: {text: !!int abc}\nother: !!binary aGk\n", "yaml: !!binary value contains invalid base64 data"},
+      {"<<: [{text: !!int abc}, {other: !!binary aGk}]\n", "yaml: cannot decode !!str `abc` as a !!int"},
+      {"<<: [{text: !!int abc}, {other: !!binary aGk}]\ntext: t\n",
+       "yaml: !!binary value contains invalid base64 data"},
+      {"<<: {text: !!int abc}\nlist: chaos\n", "yaml: cannot decode !!str `abc` as a !!int"},
+      // Settled at the end of its item, before the next item is decoded.
+      {"items: [{<<: {name: !!int abc}}, {name: !!binary aGk}]\n", "yaml: cannot decode !!str `abc` as a !!int"},
+      // A later item's key is not the one it was merged into.
+      {"<<: {items: [{<<: {name: !!int abc}}, {name: b}]}\n", "yaml: cannot decode !!str `abc` as a !!int"},
+      // The reader's own refusals stop the decode wherever they are met.
+      {"<<: {nested: &n {<<: *n}}\nnested: {}\n", "yaml: anchor 'n' value contains itself"},
   });
 }
 

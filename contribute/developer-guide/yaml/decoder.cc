@@ -79,9 +79,9 @@ errors::Error Decoder::Run() {
     if (status == EventStream::Status::kEnd) {
       std::string message = "yaml: unmarshal errors:";
       bool any = false;
-      for (const TypeErrorLine& line : type_errors_) {
-        if (line.withdrawn) continue;
-        message.append("\n  ").append(line.text);
+      for (const Finding& finding : findings_) {
+        if (finding.withdrawn || finding.refusal) continue;
+        message.append("\n  ").append(finding.text);
         any = true;
       }
       return any ? errors::Error::New(std::move(message)) : errors::Error();
@@ -141,6 +141,9 @@ void Decoder::End() {
   const std::size_t merge_into = top.merge_into;
   const std::uint64_t set = top.set;
   frames_.pop_back();
+  if (!held_refusals_.empty() && findings_[held_refusals_.back()].merged_pairs.back().first == frames_.size()) {
+    SettleRefusals();
+  }
   if (kind == FrameKind::kTextList) *static_cast<TextList*>(address) = items_.Build();
   if (kind == FrameKind::kRecord && merge_into != kNone) {
     Frame& into = frames_[merge_into];
@@ -185,7 +188,10 @@ void Decoder::Skip(const Event& event) {
 void Decoder::Alias(const Event& event, const Target& target) {
   const Event first = events_->First(event.anchored);
   const bool merging = target.into == Into::kMerge || target.into == Into::kMergeItem;
-  if (merging && first.type != EventType::kMappingStart) return Refuse(errors::Error::New(kMergeRefusal));
+  if (merging && first.type != EventType::kMappingStart) {
+    RefuseValue(errors::Error::New(kMergeRefusal));
+    return Completed();
+  }
   if (events_->Expanding(event)) {
     return Refuse(errors::Error::New(format::Sprintf("yaml: anchor '%s' value contains itself", event.anchor)));
   }
@@ -207,11 +213,12 @@ void Decoder::Alias(const Event& event, const Target& target) {
 void Decoder::Scalar(const Event& event, const Target& target) {
   if (target.into == Into::kKey) return Key(event);
   if (target.into == Into::kMerge || target.into == Into::kMergeItem) {
-    return Refuse(errors::Error::New(kMergeRefusal));
+    RefuseValue(errors::Error::New(kMergeRefusal));
+    return Completed();
   }
   const bool is_text = target.into == Into::kText || target.into == Into::kTextItem;
   Reading reading;
-  if (!Read(event, !is_text, &reading)) return;
+  if (!Read(event, !is_text, &reading)) return Completed();
   const std::string_view text = ReadText(event, reading);
   bool decoded = true;
   switch (target.into) {
@@ -255,7 +262,8 @@ void Decoder::Key(const Event& event) {
     return Completed();
   }
   Reading reading;
-  if (!Read(event, false, &reading)) return;
+  // Refused, the key names no field: its value is skipped.
+  if (!Read(event, false, &reading)) return Completed();
   const std::string_view key = ReadText(event, reading);
   const std::size_t index = FindField(*frame.record, key);
   const std::uint64_t bit = std::uint64_t{1} << (index & 63);
@@ -294,7 +302,7 @@ void Decoder::Sequence(const Event& event, const Target& target) {
     case Into::kMerge:
       if (Frame* merges = Push(event, FrameKind::kMergeList)) merges->merge_into = target.frame;
       return;
-    case Into::kMergeItem: return Refuse(errors::Error::New(kMergeRefusal));
+    case Into::kMergeItem: RefuseValue(errors::Error::New(kMergeRefusal)); return Skip(event);
     default: TypeError(event, kSeqTag, target); return Skip(event);
   }
 }
@@ -328,7 +336,7 @@ Decoder::Frame* Decoder::Push(const Event& event, FrameKind kind, void* address,
   frame.kind = kind;
   frame.address = address;
   frame.record = record;
-  if (kind == FrameKind::kRecord) frame.first_error = type_errors_.size();
+  if (kind == FrameKind::kRecord) frame.first_finding = findings_.size();
   return &frame;
 }
 
@@ -363,7 +371,7 @@ bool Decoder::Read(const Event& event, bool need_tag, Reading* reading) {
   }
   Resolution resolution;
   if (errors::Error error = Resolve(event.tag, event.value, &resolution)) {
-    Refuse(std::move(error));
+    RefuseValue(std::move(error));
     return false;
   }
   reading->tag = resolution.tag;
@@ -371,7 +379,7 @@ bool Decoder::Read(const Event& event, bool need_tag, Reading* reading) {
   reading->flag = resolution.flag;
   if (resolution.tag == kBinaryTag) {
     if (!DecodeBase64(event.value, &binary_)) {
-      Refuse(errors::Error::New("yaml: !!binary value contains invalid base64 data"));
+      RefuseValue(errors::Error::New("yaml: !!binary value contains invalid base64 data"));
       return false;
     }
     reading->is_binary = true;
@@ -393,35 +401,61 @@ void Decoder::TypeError(const Event& event, std::string_view resolved_tag, const
     case Into::kRecordItem: type_name = target.list->element->type_name; break;
     default: type_name = kTextTypeName; break;
   }
-  TypeErrorLine line;
-  line.text = format::Sprintf("line %d: cannot unmarshal %s%s into %s", event.line + 1, ShortTag(tag),
-                              ValueForMessage(event), type_name);
-  // Every mapping open here that is reading the value of a pair merged into
-  // others. Inside a merge chain only its innermost mapping reads a pair
-  // (the others read "<<"), so the walk jumps over each chain.
+  findings_.push_back({format::Sprintf("line %d: cannot unmarshal %s%s into %s", event.line + 1, ShortTag(tag),
+                                       ValueForMessage(event), type_name),
+                       OpenMergedPairs()});
+}
+
+// Every mapping open here that is reading the value of a pair merged into
+// others. Inside a merge chain only its innermost mapping reads a pair (the
+// others read "<<"), so the walk jumps over each chain.
+std::vector<Decoder::MergedPair> Decoder::OpenMergedPairs() const {
+  std::vector<MergedPair> pairs;
   for (std::size_t i = frames_.size(); i-- > 0;) {
     const Frame& frame = frames_[i];
     if (frame.kind != FrameKind::kRecord || frame.merge_into == kNone) continue;
-    if (frame.awaiting_value && frame.field != kNone) line.merged_pairs.push_back({frame.field, frame.chain_root, i});
+    if (frame.awaiting_value && frame.field != kNone) pairs.push_back({frame.field, frame.chain_root, i});
     i = frame.chain_root;
   }
-  type_errors_.push_back(std::move(line));
+  return pairs;
 }
 
-// Only errors found since the mapping began can name it, and each field is
+// Only findings made since the mapping began can name it, and each field is
 // withdrawn at most once a mapping: the scans stay within the mapping's own
-// errors, however many mappings a document has.
+// findings, however many mappings a document has.
 void Decoder::Withdraw(const Frame& frame, std::size_t index, std::size_t field) {
-  for (std::size_t i = frame.first_error; i < type_errors_.size(); ++i) {
-    for (const MergedPair& merged : type_errors_[i].merged_pairs) {
+  for (std::size_t i = frame.first_finding; i < findings_.size(); ++i) {
+    for (const MergedPair& merged : findings_[i].merged_pairs) {
       // Found while this mapping was open, at this very index.
-      if (merged.field == field && merged.first <= index && index < merged.last) type_errors_[i].withdrawn = true;
+      if (merged.field == field && merged.first <= index && index < merged.last) findings_[i].withdrawn = true;
     }
   }
 }
 
 void Decoder::Refuse(errors::Error error) {
   if (!refusal_) refusal_ = std::move(error);
+}
+
+void Decoder::RefuseValue(errors::Error error) {
+  std::vector<MergedPair> pairs = OpenMergedPairs();
+  if (pairs.empty()) return Refuse(std::move(error));
+  held_refusals_.push_back(findings_.size());
+  findings_.push_back({error.message(), std::move(pairs), false, true});
+}
+
+// The first that stands, in document order, is the refusal.
+void Decoder::SettleRefusals() {
+  const std::size_t mapping = frames_.size();
+  std::size_t settled = held_refusals_.size();
+  while (settled > 0 && findings_[held_refusals_[settled - 1]].merged_pairs.back().first == mapping) --settled;
+  for (std::size_t i = settled; i < held_refusals_.size(); ++i) {
+    const Finding& held = findings_[held_refusals_[i]];
+    if (!held.withdrawn) {
+      Refuse(errors::Error::New(held.text));
+      break;
+    }
+  }
+  held_refusals_.resize(settled);
 }
 
 }  // namespace yaml

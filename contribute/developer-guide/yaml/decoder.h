@@ -9,8 +9,16 @@
 // on. Aliases play their anchored node again; "<<" merges mappings the way
 // YAML defines it: a pair merged in is not inserted when the mapping has the
 // key itself, before or after the merge (then its value, and any type error
-// it gave, count for nothing), and earlier merged mappings win over later
-// ones.
+// or refusal it gave, count for nothing), and earlier merged mappings win
+// over later ones.
+//
+// A pair merged in is decoded as it comes, before the mapping's later keys
+// are known, so what its value gives is held until they are: its type errors
+// until the document ends, its refusal until the mapping ends. A refusal met
+// meanwhile outside merged values wins over a held one, as a mapping's own
+// pairs come before what it merges. Refusals of the reader itself (an alias
+// that contains itself, excessive aliasing, nesting too deep) stop the decode
+// at once wherever they are met.
 
 #include <cstddef>
 #include <cstdint>
@@ -58,7 +66,7 @@ class Decoder {
     const RecordListSchema* list = nullptr;
     std::size_t depth = 0;          // kSkip: collections open inside the skipped one
     std::size_t merge_into = kNone;  // kRecord merged into another, kMergeList: that mapping
-    std::size_t first_error = 0;    // kRecord: type errors found before it began
+    std::size_t first_finding = 0;  // kRecord: findings made before it began
     std::size_t chain_root = 0;     // kRecord: the unmerged mapping its merges end in (its own index if none)
     bool awaiting_value = false;    // kRecord: a key was read
     std::size_t field = kNone;      // kRecord: the field that key names, kNone when none
@@ -68,17 +76,21 @@ class Decoder {
     std::uint64_t blocked = 0, own = 0, merged = 0, set = 0;
   };
 
-  // A merged pair whose value was being decoded when a type error was
-  // found: its field, and the frames it was merged into, which are those of
-  // the mappings at [first, last) in frames_ (a merge chain is one run of
-  // the stack). The own key for that field in any of them withdraws it.
+  // A merged pair whose value was being decoded when a type error or a
+  // refusal was found: its field, and the frames it was merged into, which
+  // are those of the mappings at [first, last) in frames_ (a merge chain is
+  // one run of the stack, `first` its unmerged mapping). The own key for
+  // that field in any of them withdraws it.
   struct MergedPair {
     std::size_t field, first, last;
   };
-  struct TypeErrorLine {
+  // A type error, or a refusal held while a key may still withdraw it; the
+  // pairs innermost first.
+  struct Finding {
     std::string text;
     std::vector<MergedPair> merged_pairs;
     bool withdrawn = false;
+    bool refusal = false;
   };
 
   // How a scalar reads.
@@ -109,8 +121,16 @@ class Decoder {
   bool Read(const Event& event, bool need_tag, Reading* reading);
   std::string_view ReadText(const Event& event, const Reading& reading) const;  // the text it stores
   void TypeError(const Event& event, std::string_view resolved_tag, const Target& target);
+  std::vector<MergedPair> OpenMergedPairs() const;  // those whose values are being decoded
   void Withdraw(const Frame& frame, std::size_t index, std::size_t field);
+  // Refuses the document: the decode stops after the event at hand.
   void Refuse(errors::Error error);
+  // Refuses the value being decoded, which is skipped; held while it is part
+  // of merged pairs. The caller completes or skips the value.
+  void RefuseValue(errors::Error error);
+  // Settles the held refusals that a key of the mapping at frames_.size(),
+  // just ended, could have withdrawn.
+  void SettleRefusals();
 
   EventStream* events_;
   const RecordSchema& schema_;
@@ -124,7 +144,11 @@ class Decoder {
   // are scalars), packed into the list at its end.
   TextList::Builder items_;
   std::string binary_;  // the last !!binary scalar read, decoded
-  std::vector<TypeErrorLine> type_errors_;
+  std::vector<Finding> findings_;
+  // The held refusals among findings_, in document order. The index of the
+  // mapping that settles each (its outermost pair's `first`) never falls
+  // along the list, so those the end of a mapping settles are its tail.
+  std::vector<std::size_t> held_refusals_;
   errors::Error refusal_;
 };
 

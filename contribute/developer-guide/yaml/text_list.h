@@ -92,12 +92,14 @@ class TextList::Iterator {
 class TextList::Builder {
  public:
   // Throws std::bad_alloc when the list's texts would pass 4 GiB, the most
-  // a list can place, as it would for memory it cannot get.
+  // a list can place, as it would for memory it cannot get. A throw leaves
+  // the texts gathered so far as they were.
   void Add(std::string_view text) {
     if (text.size() > room_ - used_ || ends_.size() == kMost) Grow(text.size());
+    // What can throw comes before the first change.
+    ends_.push_back(static_cast<std::uint32_t>(used_ + text.size()));
     if (!text.empty()) std::memcpy(bytes_.get() + used_, text.data(), text.size());
     used_ += text.size();
-    ends_.push_back(static_cast<std::uint32_t>(used_));
   }
   TextList Build();
   void Clear();
