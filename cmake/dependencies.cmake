@@ -19,9 +19,19 @@ if(QUELM_LIBYAML_SOURCE_DIR)
   # Third-party code: its warnings are not this project's to fix.
   target_compile_options(libyaml_library PRIVATE -w)
 else()
-  find_package(PkgConfig REQUIRED)
-  pkg_check_modules(LIBYAML REQUIRED IMPORTED_TARGET yaml-0.1)
   add_library(libyaml_library INTERFACE)
+  # Homebrew's libyaml comes without pkg-config; its header and library are
+  # then found where the compiler looks.
+  find_package(PkgConfig)
+  if(PKG_CONFIG_FOUND)
+    pkg_check_modules(LIBYAML REQUIRED IMPORTED_TARGET yaml-0.1)
+  else()
+    find_path(LIBYAML_INCLUDE_DIRS yaml.h REQUIRED)
+    find_library(LIBYAML_LIBRARY yaml REQUIRED)
+    add_library(PkgConfig::LIBYAML INTERFACE IMPORTED)
+    target_include_directories(PkgConfig::LIBYAML INTERFACE ${LIBYAML_INCLUDE_DIRS})
+    target_link_libraries(PkgConfig::LIBYAML INTERFACE ${LIBYAML_LIBRARY})
+  endif()
   # The tool starts for every run: libyaml's static archive spares it a shared
   # library's loading, where the system has one.
   find_library(QUELM_LIBYAML_STATIC NAMES libyaml.a)

@@ -60,6 +60,7 @@ for group in "$@"; do
       need_cmd aarch64-linux-gnu-g++ g++-aarch64-linux-gnu=4:12.2.0-3
       need_cmd dpkg-source dpkg-dev=1.21.23
       need_cmd npm npm=9.2.0~ds1-1
+      need_cmd llvm-strip-14 llvm-14=1:14.0.6-12
       ;;
     *) echo "$0: unknown group $group" >&2; exit 2 ;;
   esac

@@ -43,7 +43,7 @@ stage_target() {
   mkdir -p "$stage"
   install -m 0755 "build/cross/$target/quelm-sdk" "$stage/quelm-sdk"
   strip=$(cache_value "build/cross/$target" QUELM_DIST_STRIP)
-  [ -z "$strip" ] || "$strip" --strip-all "$stage/quelm-sdk"
+  "$strip" --strip-all "$stage/quelm-sdk"
   git ls-files -z "$tool_dir/templates" "$tool_dir/icons/k8s.png" "$tool_dir/attribute.yaml" \
       "$tool_dir/attribute.schema.json" "$tool_dir"/quelm-sdk.*-completion \
     | while IFS= read -r -d '' file; do

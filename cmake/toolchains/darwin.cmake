@@ -8,10 +8,9 @@ set(CMAKE_AR ${CMAKE_CURRENT_LIST_DIR}/zig-ar CACHE FILEPATH "")
 set(CMAKE_RANLIB ${CMAKE_CURRENT_LIST_DIR}/zig-ranlib CACHE FILEPATH "")
 set(CMAKE_C_FLAGS_INIT "-target ${QUELM_ZIG_TARGET}")
 set(CMAKE_CXX_FLAGS_INIT "-target ${QUELM_ZIG_TARGET}")
-# Stripped by the linker: stripping afterwards would break the ad-hoc code
-# signature that arm64 macOS requires.
-set(CMAKE_EXE_LINKER_FLAGS_INIT -s)
-set(QUELM_DIST_STRIP "" CACHE STRING "Strips the shipped tool (empty: the linker did)")
+# zig's linker keeps the symbol table whatever -s says. LLVM's strip signs
+# what it strips again, as arm64 macOS requires of every binary it runs.
+set(QUELM_DIST_STRIP llvm-strip-14 CACHE STRING "Strips the shipped tool")
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
