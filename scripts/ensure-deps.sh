@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Checks quickly that the build's tools and libraries are present; installs the
 # missing ones with apt-get when running as root, else prints the command.
-#   scripts/ensure-deps.sh [clang]
-# "clang" adds what the clang build, the fuzz targets and clang-tidy need.
+#   scripts/ensure-deps.sh [clang] [qemu]
+# "clang" adds what the clang build, the fuzz targets and clang-tidy need;
+# "qemu" the emulator the linux-arm64 release binary is tested under, at the
+# version that run was checked with.
 set -euo pipefail
 
 missing=()
@@ -41,6 +43,9 @@ for group in "$@"; do
       need_glob "/usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-$(uname -m).a" libclang-rt-14-dev
       need_cmd clang-tidy-14 clang-tidy-14
       need_cmd run-clang-tidy-14 clang-tidy-14
+      ;;
+    qemu)
+      need_cmd qemu-aarch64-static "qemu-user-static=1:7.2+dfsg-7+deb12u18+b3"
       ;;
     *) echo "$0: unknown group $group" >&2; exit 2 ;;
   esac

@@ -233,6 +233,7 @@ constexpr bool kAddressSanitizer = false;
 // Too little memory ends in the fatal line and status 1, never in an abort.
 TEST(ContributorMistakesE2E, InputBiggerThanMemory) {
   if (kAddressSanitizer) GTEST_SKIP() << "the address sanitizer reserves more address space than these limits allow";
+  if (const std::string why = WhyNoAddressSpaceLimit(); !why.empty()) GTEST_SKIP() << why;
   constexpr std::size_t kMiB = std::size_t{1} << 20;
   const std::vector<std::string> fromDevZero = {"generate", "experiment", "-f", "/dev/zero"};
   const struct {

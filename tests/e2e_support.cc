@@ -31,8 +31,6 @@ std::string FromEnvironment(const char* name, const char* fallback) {
   return value != nullptr && *value != '\0' ? value : fallback;
 }
 
-std::string Binary() { return FromEnvironment("QUELM_BINARY", QUELM_DEFAULT_BINARY); }
-
 // In a child: a mount namespace of its own, with each of `paths` bound
 // read-only onto itself. False when the system refuses.
 bool BindReadOnly(const std::vector<std::string>& paths) {
@@ -52,8 +50,8 @@ bool BindReadOnly(const std::vector<std::string>& paths) {
 // environment, directory, descriptors, limits and user (after the capture
 // files are open), then the tool. Never returns nor throws: a failure ends
 // the child with status 125 (a mount, limit or user refused), 126 or 127.
-[[noreturn]] void ExecTool(const std::string& binary, const std::vector<std::string>& args,
-                           const ToolOptions& options, const std::string& out_file, const std::string& err_file) {
+[[noreturn]] void ExecTool(const std::string& program, char* const* argv, const ToolOptions& options,
+                           const std::string& out_file, const std::string& err_file) {
   if (!options.read_only.empty() && !BindReadOnly(options.read_only)) _exit(125);
   if (::chdir(options.cwd.c_str()) != 0) _exit(126);
   if (options.set_pwd) ::setenv("PWD", options.cwd.c_str(), 1);
@@ -79,16 +77,13 @@ bool BindReadOnly(const std::vector<std::string>& paths) {
     ::dup2(err, STDERR_FILENO);
   }
   if (options.ignore_child_signal) ::signal(SIGCHLD, SIG_IGN);  // survives the exec
-  std::vector<char*> argv{const_cast<char*>(binary.c_str())};
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
   if (options.unprivileged && !sys::testing::BecomeUnprivileged()) _exit(125);
   // Last, since this process may already hold more than the limit allows.
   if (options.address_space_limit != 0) {
     const rlimit limit{options.address_space_limit, options.address_space_limit};
     if (::setrlimit(RLIMIT_AS, &limit) != 0) _exit(125);
   }
-  ::execv(binary.c_str(), argv.data());
+  ::execv(program.c_str(), argv);
   _exit(127);
 }
 
@@ -134,21 +129,45 @@ const std::vector<std::string> kTemplateNames = {
 
 const std::string ScratchRepo::kIcon = std::string("\x89PNG\r\n\x1a\n fixture icon \0 bytes", 29);
 
+ToolCommand ToolUnderTest() {
+  return {FromEnvironment("QUELM_TOOL_LAUNCHER", QUELM_DEFAULT_LAUNCHER),
+          FromEnvironment("QUELM_BINARY", QUELM_DEFAULT_BINARY)};
+}
+
+std::string WhyNoAddressSpaceLimit() {
+  if (ToolUnderTest().launcher.empty()) return "";
+  return "the tool runs under an emulator: the limit would bound the emulator's own address space too "
+         "(qemu-user's translation buffer alone takes 128 MiB), not the tool's allocations";
+}
+
+std::vector<std::string> ToolCommand::Argv(const std::vector<std::string>& args) const {
+  std::vector<std::string> argv;
+  if (!launcher.empty()) argv.push_back(launcher);
+  argv.push_back(binary);
+  argv.insert(argv.end(), args.begin(), args.end());
+  return argv;
+}
+
 ToolRun RunTool(const std::vector<std::string>& args, const ToolOptions& options) {
   sys::testing::ScratchDir capture;
   const std::string out_file = capture / "out", err_file = capture / "err";
-  const std::string binary = Binary();  // before forking: the child must not throw
+  // Before forking: the child must not throw.
+  const ToolCommand tool = ToolUnderTest();
+  std::vector<std::string> words = tool.Argv(args);
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
   ToolRun run;
   if (options.stderr_on_terminal) {
     int master;
     const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
-    if (pid == 0) ExecTool(binary, args, options, out_file, err_file);
+    if (pid == 0) ExecTool(tool.program(), argv.data(), options, out_file, err_file);
     run.err = ReadTerminal(master);
     ::close(master);
     run.status = WaitFor(pid);
   } else {
     const pid_t pid = ::fork();
-    if (pid == 0) ExecTool(binary, args, options, out_file, err_file);
+    if (pid == 0) ExecTool(tool.program(), argv.data(), options, out_file, err_file);
     run.status = WaitFor(pid);
     run.err = ReadFileOrMissing(err_file);
   }
