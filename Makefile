@@ -32,7 +32,9 @@ VERSION      := $(shell sed -n 's/^project(quelm-sdk VERSION \([^ )]*\).*/\1/p' 
 STAGE_DIR    := build/dist-stage
 ARCH         ?= amd64
 RELEASE_TOOL ?= $(STAGE_DIR)/quelm-sdk-$(VERSION)-linux-$(ARCH)/quelm-sdk
-RELEASE_E2E_DIR := build/release-e2e-$(ARCH)
+# One native build of the tests serves both processors: moving it to the
+# other binary rebuilds one file.
+RELEASE_E2E_DIR := build/release-e2e
 # Another processor's binary runs under the user-mode emulator, named here so
 # that nothing depends on the kernel's binfmt registration.
 ifeq ($(ARCH),arm64)
@@ -97,8 +99,9 @@ tidy: deps $(FUZZ_DIR)/build.ninja
 	$(CLANG_ENV) cmake -S . -B $(CLANG_DIR) -G Ninja >/dev/null
 	@scripts/run-clang-tidy.sh $(JOBS) $(CLANG_DIR) $(FUZZ_DIR) '$(TIDY_FILES)'
 
+# The release binary compared is the one of this machine's processor.
 bench: build
-	@scripts/run-benchmarks.sh $(BUILD_DIR)
+	@scripts/run-benchmarks.sh $(BUILD_DIR) $(STAGE_DIR)/quelm-sdk-$(VERSION)-linux-amd64/quelm-sdk
 
 clean:
 	rm -rf build $(TOOL_DIR)/quelm-sdk

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # make bench: every benchmark of a build directory, then the whole-process
 # comparisons (tool against the C floor; the decode against a bare libyaml
-# scan; template engine against Go's own, when a Go toolchain is present).
-#   scripts/run-benchmarks.sh BUILD_DIR
+# scan; template engine against Go's own, when a Go toolchain is present;
+# the release binary of make dist against this build's, when it is there).
+#   scripts/run-benchmarks.sh BUILD_DIR [RELEASE_TOOL]
 set -euo pipefail
-build=${1:?usage: run-benchmarks.sh BUILD_DIR}
+build=${1:?usage: run-benchmarks.sh BUILD_DIR [RELEASE_TOOL]}
+release=${2:-}
 src=$(cd "$(dirname "$0")/.." && pwd)
 
 for bench in format_bench cli_bench yaml_bench template_bench; do
@@ -23,5 +25,11 @@ decode_status=0
 if command -v go >/dev/null 2>&1; then
   echo "== template_bench_compare"
   "$src/bench/template_bench_compare.sh" "$build"
+fi
+if [ -n "$release" ] && [ -x "$release" ]; then
+  echo "== release_bench"
+  "$src/bench/release_bench.sh" "$build" "$release" 15
+else
+  echo "== release_bench: left out, no release binary at ${release:-(none named)}; make dist makes it"
 fi
 exit "$decode_status"
