@@ -154,9 +154,8 @@ ToolRun RunTool(const std::vector<std::string>& args, const ToolOptions& options
   // Before forking: the child must not throw.
   const ToolCommand tool = ToolUnderTest();
   std::vector<std::string> words = tool.Argv(args);
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
+  std::vector<char*> argv(words.size() + 1, nullptr);
+  std::transform(words.begin(), words.end(), argv.begin(), [](std::string& word) { return word.data(); });
   ToolRun run;
   if (options.stderr_on_terminal) {
     int master;
