@@ -1,10 +1,11 @@
-# Thin wrapper over CMake + Ninja. Targets: build, test, test-release, test-darwin, demo, fuzz, tidy, bench, clean.
+# Thin wrapper over CMake + Ninja. Targets: build, test, test-release, test-darwin, demo, fuzz, tidy, bench, dist,
+# clean.
 BUILD_DIR    ?= build/release
 SAN_DIR      ?= build/sanitize
 FUZZ_DIR     ?= build/fuzz
 TOOL_DIR     := contribute/developer-guide
 DEMO_DIR     := build/demo
-JOBS         ?= $(shell nproc)
+JOBS         ?= $(shell nproc 2>/dev/null || sysctl -n hw.ncpu)
 FUZZ_SECONDS ?= 60
 # gcc (the system's default c++) or clang; each compiler keeps its own build
 # directories, so both can be tested from one checkout.
@@ -44,7 +45,7 @@ else ifneq ($(ARCH),amd64)
   $(error ARCH must be amd64 or arm64, not $(ARCH))
 endif
 
-.PHONY: all build test test-release test-darwin demo fuzz tidy bench clean deps
+.PHONY: all build test test-release test-darwin demo fuzz tidy bench dist clean deps
 
 all: build
 
@@ -102,6 +103,12 @@ tidy: deps $(FUZZ_DIR)/build.ninja
 # The release binary compared is the one of this machine's processor.
 bench: build
 	@scripts/run-benchmarks.sh $(BUILD_DIR) $(STAGE_DIR)/quelm-sdk-$(VERSION)-linux-amd64/quelm-sdk
+
+# The release archives of every target, built from this machine with the
+# pinned cross toolchain under build/toolchain: build/dist/*.tar.gz and SHA256SUMS.
+dist: DEPS_GROUPS := dist
+dist: deps
+	@scripts/make-dist.sh $(JOBS)
 
 clean:
 	rm -rf build $(TOOL_DIR)/quelm-sdk

@@ -64,7 +64,11 @@ static void copy_icon(const char* relative) {
   snprintf(src, sizeof src, "%s/contribute/developer-guide/icons/k8s.png", root);
   snprintf(dest, sizeof dest, "%s/%s", root, relative);
   int out[2], err[2];
-  if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) exit(1);
+  if (pipe(out) != 0 || pipe(err) != 0) exit(1);
+  /* As the tool makes them: not every system has pipe2. */
+  for (int i = 0; i < 2; ++i) {
+    if (fcntl(out[i], F_SETFD, FD_CLOEXEC) != 0 || fcntl(err[i], F_SETFD, FD_CLOEXEC) != 0) exit(1);
+  }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);

@@ -1,11 +1,24 @@
 #!/usr/bin/env bash
 # Checks quickly that the build's tools and libraries are present; installs the
 # missing ones with apt-get when running as root, else prints the command.
-#   scripts/ensure-deps.sh [clang] [qemu]
+#   scripts/ensure-deps.sh [clang] [dist] [qemu]
 # "clang" adds what the clang build, the fuzz targets and clang-tidy need;
-# "qemu" the emulator the linux-arm64 release binary is tested under, at the
-# version that run was checked with.
+# "dist" the release builds' cross toolchain (scripts/dist-toolchain.sh),
+# with the Debian packages it needs at pinned versions; "qemu" the emulator
+# the linux-arm64 release binary is tested under, pinned likewise.
 set -euo pipefail
+
+if [ "$(uname -s)" = Darwin ]; then
+  # No apt-get there: Homebrew's packages serve the build and the unit tests.
+  prefix=${HOMEBREW_PREFIX:-$(brew --prefix 2>/dev/null || echo /opt/homebrew)}
+  for f in bin/cmake bin/ninja include/yaml.h include/gtest/gtest.h include/benchmark/benchmark.h; do
+    [ -e "$prefix/$f" ] && continue
+    echo "Missing packages. Run:" >&2
+    echo "  brew install cmake ninja libyaml googletest google-benchmark" >&2
+    exit 1
+  done
+  exit 0
+fi
 
 missing=()
 need_cmd() { command -v "$1" >/dev/null 2>&1 || missing+=("$2"); }
@@ -44,25 +57,38 @@ for group in "$@"; do
       need_cmd clang-tidy-14 clang-tidy-14
       need_cmd run-clang-tidy-14 clang-tidy-14
       ;;
+    dist)
+      need_cmd aarch64-linux-gnu-g++ g++-aarch64-linux-gnu=4:12.2.0-3
+      need_cmd dpkg-source dpkg-dev=1.21.23
+      need_cmd npm npm=9.2.0~ds1-1
+      need_cmd llvm-strip-14 llvm-14=1:14.0.6-12
+      ;;
     qemu)
-      need_cmd qemu-aarch64-static "qemu-user-static=1:7.2+dfsg-7+deb12u18+b3"
+      need_cmd qemu-aarch64-static qemu-user-static=1:7.2+dfsg-7+deb12u18+b3
       ;;
     *) echo "$0: unknown group $group" >&2; exit 2 ;;
   esac
 done
 
-[ ${#missing[@]} -eq 0 ] && exit 0
+install_missing() {
+  [ ${#missing[@]} -eq 0 ] && return 0
+  # De-duplicate, keep order.
+  readarray -t pkgs < <(printf '%s\n' "${missing[@]}" | awk '!seen[$0]++')
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "Installing missing packages: ${pkgs[*]}" >&2
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get install -y --no-install-recommends "${pkgs[@]}" >&2 || {
+      apt-get update >&2 && apt-get install -y --no-install-recommends "${pkgs[@]}" >&2
+    }
+  else
+    echo "Missing packages. Run:" >&2
+    echo "  sudo apt-get install -y ${pkgs[*]}" >&2
+    exit 1
+  fi
+}
 
-# De-duplicate, keep order.
-readarray -t pkgs < <(printf '%s\n' "${missing[@]}" | awk '!seen[$0]++')
-if [ "$(id -u)" -eq 0 ]; then
-  echo "Installing missing packages: ${pkgs[*]}" >&2
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get install -y --no-install-recommends "${pkgs[@]}" >&2 || {
-    apt-get update >&2 && apt-get install -y --no-install-recommends "${pkgs[@]}" >&2
-  }
-else
-  echo "Missing packages. Run:" >&2
-  echo "  sudo apt-get install -y ${pkgs[*]}" >&2
-  exit 1
-fi
+install_missing
+for group in "$@"; do
+  [ "$group" = dist ] && "$(dirname "$0")/dist-toolchain.sh"
+done
+exit 0

@@ -16,13 +16,12 @@ TABLES_GO is Go's src/unicode/tables.go; by default the one under
 of any other Unicode version than UNICODE_VERSION: a table of another
 version would quote or lex some characters unlike the reference.
 """
-import os
 import re
-import subprocess
 import sys
 
+from go_source import go_source
+
 UNICODE_VERSION = "13.0.0"  # Go 1.19's
-DEFAULT_TABLES = "/usr/lib/go-1.19/src/unicode/tables.go"
 
 TABLES = {
     "print": (0x0, ("_L", "_M", "_N", "_P", "_S"), {0x20}, "printable code points"),
@@ -33,16 +32,7 @@ RANGE = re.compile(r"\{0x([0-9a-f]+), 0x([0-9a-f]+), (\d+)\},")
 
 
 def tables_path(argv):
-    if len(argv) > 2:
-        return argv[2]
-    try:
-        root = subprocess.run(["go", "env", "GOROOT"], capture_output=True, text=True, check=True).stdout.strip()
-        path = os.path.join(root, "src", "unicode", "tables.go")
-        if os.path.exists(path):
-            return path
-    except (OSError, subprocess.CalledProcessError):
-        pass
-    return DEFAULT_TABLES
+    return argv[2] if len(argv) > 2 else go_source("unicode", "tables.go")
 
 
 def unicode_version(source):

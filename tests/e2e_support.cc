@@ -1,15 +1,17 @@
 #include "e2e_support.h"
 
 #include <fcntl.h>
-#include <pty.h>
-#include <sched.h>
 #include <signal.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+
+#if defined(__linux__)
+#include <sched.h>
+#include <sys/mount.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -32,8 +34,12 @@ std::string FromEnvironment(const char* name, const char* fallback) {
 }
 
 // In a child: a mount namespace of its own, with each of `paths` bound
-// read-only onto itself. False when the system refuses.
-bool BindReadOnly(const std::vector<std::string>& paths) {
+// read-only onto itself. False when the system refuses, or has no mount
+// namespaces (only Linux has them).
+bool BindReadOnly([[maybe_unused]] const std::vector<std::string>& paths) {
+#if !defined(__linux__)
+  return false;
+#else
   if (::unshare(CLONE_NEWNS) != 0) return false;
   // Nothing of this namespace may reach the parent's mounts.
   if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
@@ -44,6 +50,7 @@ bool BindReadOnly(const std::vector<std::string>& paths) {
     }
   }
   return true;
+#endif
 }
 
 // In the child: mounts (before the directory, which must lie in them),
@@ -159,7 +166,7 @@ ToolRun RunTool(const std::vector<std::string>& args, const ToolOptions& options
   ToolRun run;
   if (options.stderr_on_terminal) {
     int master;
-    const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
+    const pid_t pid = sys::testing::ForkOnTerminal(&master);
     if (pid == 0) ExecTool(tool.program(), argv.data(), options, out_file, err_file);
     run.err = ReadTerminal(master);
     ::close(master);
@@ -190,6 +197,9 @@ ScratchRepo::ScratchRepo() {
 }
 
 std::string WhyNoReadOnlyBindMount() {
+#if !defined(__linux__)
+  return "needs a private mount namespace, which only Linux has";
+#endif
   sys::testing::ScratchDir probe;
   const pid_t pid = ::fork();
   if (pid == 0) {

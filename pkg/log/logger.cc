@@ -1,8 +1,6 @@
 #include "pkg/log/logger.h"
 
 #include <poll.h>
-#include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +9,7 @@
 #include "format/format.h"
 #include "pkg/log/line.h"
 #include "sys/file.h"
+#include "sys/terminal.h"
 
 namespace logging {
 namespace {
@@ -27,11 +26,6 @@ std::int64_t WholeSecondsSince(const timespec& start) {
   const std::int64_t nanos =
       (static_cast<std::int64_t>(now.tv_sec) - start.tv_sec) * 1'000'000'000 + (now.tv_nsec - start.tv_nsec);
   return nanos / 1'000'000'000;
-}
-
-bool IsTerminal(int fd) {
-  termios attributes;
-  return ::ioctl(fd, TCGETS, &attributes) == 0;
 }
 
 }  // namespace
@@ -57,7 +51,7 @@ LeveledLogger::LeveledLogger(int fd, std::string fd_name, int fallback_fd, times
     : fd_(fd), fd_name_(std::move(fd_name)), fallback_fd_(fallback_fd), started_(started) {}
 
 bool LeveledLogger::Coloured() {
-  if (!coloured_) coloured_ = IsTerminal(fd_);
+  if (!coloured_) coloured_ = sys::IsTerminal(fd_);
   return *coloured_;
 }
 

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <pty.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -10,6 +9,7 @@
 #include <string>
 
 #include "pkg/log/log.h"
+#include "sys/test_support.h"
 
 namespace logging {
 namespace {
@@ -51,11 +51,7 @@ TEST(LeveledLoggerTest, PlainFormWhenNotATerminal) {
 
 TEST(LeveledLoggerTest, ColouredFormOnATerminalDecidedAtTheFirstLine) {
   int master, slave;
-  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-  termios raw;
-  ::tcgetattr(slave, &raw);
-  ::cfmakeraw(&raw);  // no newline translation
-  ::tcsetattr(slave, TCSANOW, &raw);
+  ASSERT_TRUE(sys::testing::OpenRawTerminal(&master, &slave));
   const int fd = ::dup(slave);
   LeveledLogger logger(fd, "/dev/stderr", fd, SecondsAgo(3));
   logger.Info("first");

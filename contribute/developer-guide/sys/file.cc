@@ -6,9 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
-#include <cstring>
 
 namespace sys {
 namespace {
@@ -50,12 +48,6 @@ errors::Error ReadAll(int fd, std::string_view path, std::string* contents) {
 }  // namespace
 
 bool HoldsNul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
-
-std::string ErrnoText(int err) {
-  std::string text = ::strerror(err);
-  if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
-  return text;
-}
 
 errors::Error PathError(std::string_view op, std::string_view path, int err) {
   std::string message;

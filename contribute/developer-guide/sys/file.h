@@ -11,19 +11,16 @@
 #include <vector>
 
 #include "errors/error.h"
+#include "sys/system_text.h"
 
 namespace sys {
-
-// The system's description of errno value `err`, beginning in lower case:
-// "no such file or directory", "is a directory".
-std::string ErrnoText(int err);
 
 // True when `text` holds a NUL byte. The system's interfaces take C strings,
 // so such a path or argument is refused with EINVAL rather than cut short
 // into the name of another file.
 bool HoldsNul(std::string_view text);
 
-// "OP PATH: REASON" for errno value `err`.
+// "OP PATH: REASON" for errno value `err`, REASON as ErrnoText gives it.
 errors::Error PathError(std::string_view op, std::string_view path, int err);
 
 // The most ReadFile holds of one file. Attribute files and templates are

@@ -5,6 +5,7 @@
 
 #include "format/format.h"
 #include "sys/file.h"
+#include "sys/system_text.h"
 #include "sys/path.h"
 #include "sys/process.h"
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "sys/file.h"
+#include "sys/system_text.h"
 
 extern char** environ;
 
@@ -29,12 +30,17 @@ class Pipe {
     CloseWrite();
   }
 
-  // 0, or the errno value of the failure.
+  // 0, or the errno value of the failure. Flagged after it is made (not
+  // every system has pipe2): another thread forking between the two calls
+  // would leak the ends into its child, but the tool runs on one thread.
   int Open() {
     int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) return errno;
+    if (::pipe(fds) != 0) return errno;
     read_ = fds[0];
     write_ = fds[1];
+    for (const int fd : fds) {
+      if (::fcntl(fd, F_SETFD, FD_CLOEXEC) != 0) return errno;
+    }
     return 0;
   }
   int read_end() const { return read_; }

@@ -37,13 +37,9 @@ struct CapturedOutput {
 errors::Error RunProgram(std::string_view program, std::span<const std::string> args, CapturedOutput* output);
 
 // The outcome of a wait status as the user reads it: "exit status 2",
-// "signal: killed", "signal: segmentation fault (core dumped)"; empty for
-// exit status 0.
+// "signal: killed", "signal: segmentation fault (core dumped)" (the name as
+// SignalName gives it); empty for exit status 0.
 std::string DescribeWaitStatus(int status);
-
-// The name of signal `signal`, as the process's outcome shows it:
-// "killed", "terminated", "aborted", ..., "signal 34" for one without a name.
-std::string SignalName(int signal);
 
 }  // namespace sys
 

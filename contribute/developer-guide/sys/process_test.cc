@@ -102,6 +102,9 @@ TEST_F(RunProgramTest, CapturesBothStreamsAndPassesArgumentsWhole) {
 }
 
 TEST_F(RunProgramTest, StandardInputIsTheNullDevice) {
+#if !defined(__linux__)
+  GTEST_SKIP() << "reads the program's standard input through Linux's /proc";
+#endif
   EXPECT_THAT(Run("readlink /proc/self/fd/0; cat"), errors::IsOk());
   EXPECT_EQ(output_.out, "/dev/null\n");
 }
@@ -176,7 +179,7 @@ TEST(DescribeWaitStatusTest, ReadsAsTheUserSeesIt) {
       {255 << 8, "exit status 255"},
       {SIGKILL, "signal: killed"},
       {SIGSEGV | 0x80, "signal: segmentation fault (core dumped)"},
-      {SIGABRT | 0x80, "signal: aborted (core dumped)"},
+      {SIGQUIT | 0x80, "signal: quit (core dumped)"},
       {SIGHUP, "signal: hangup"},
       {SIGPIPE, "signal: broken pipe"},
       {SIGSYS, "signal: bad system call"},

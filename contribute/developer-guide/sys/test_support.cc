@@ -6,20 +6,23 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <sstream>
+
+#include "sys/system_text.h"
 
 namespace sys::testing {
 namespace {
 
 [[noreturn]] void Die(const std::string& what) {
-  std::fprintf(stderr, "test support: %s: %s\n", what.c_str(), std::strerror(errno));
+  const int err = errno;
+  std::fprintf(stderr, "test support: %s: %s\n", what.c_str(), ErrnoText(err).c_str());
   std::abort();
 }
 
@@ -89,8 +92,8 @@ std::string ReadFileOrMissing(const std::string& path) {
 
 bool BecomeUnprivileged() {
   if (::geteuid() != 0) return true;
-  return ::setgroups(0, nullptr) == 0 && ::setresgid(UnprivilegedGid(), UnprivilegedGid(), UnprivilegedGid()) == 0 &&
-         ::setresuid(UnprivilegedUid(), UnprivilegedUid(), UnprivilegedUid()) == 0;
+  // Under root, setgid and setuid set the real, effective and saved ids alike.
+  return ::setgroups(0, nullptr) == 0 && ::setgid(UnprivilegedGid()) == 0 && ::setuid(UnprivilegedUid()) == 0;
 }
 
 void GiveToUnprivilegedUser(const std::string& path) {
@@ -143,6 +146,42 @@ std::string RunUnprivileged(const std::function<std::string()>& body) {
 bool Exists(const std::string& path) {
   struct stat st;
   return ::lstat(path.c_str(), &st) == 0;
+}
+
+// POSIX's calls rather than openpty, whose header differs between systems.
+bool OpenRawTerminal(int* controller, int* terminal) {
+  *controller = ::posix_openpt(O_RDWR | O_NOCTTY);
+  if (*controller < 0) return false;
+  const char* name = ::grantpt(*controller) == 0 && ::unlockpt(*controller) == 0 ? ::ptsname(*controller) : nullptr;
+  *terminal = name != nullptr ? ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC) : -1;
+  if (*terminal < 0) {
+    ::close(*controller);
+    return false;
+  }
+  ::fcntl(*controller, F_SETFD, FD_CLOEXEC);
+  termios raw;
+  ::tcgetattr(*terminal, &raw);
+  ::cfmakeraw(&raw);
+  ::tcsetattr(*terminal, TCSANOW, &raw);
+  return true;
+}
+
+pid_t ForkOnTerminal(int* controller) {
+  int terminal;
+  if (!OpenRawTerminal(controller, &terminal)) return -1;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(*controller);
+    ::setsid();
+    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) ::dup2(terminal, fd);
+    ::close(terminal);
+    return 0;
+  }
+  // The controller reads the end of the output once the child's copies are
+  // all closed, so none may stay open here.
+  ::close(terminal);
+  if (pid < 0) ::close(*controller);
+  return pid;
 }
 
 ScopedEnv::ScopedEnv(const char* name, const char* value) : name_(name) {

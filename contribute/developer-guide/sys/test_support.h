@@ -55,6 +55,14 @@ std::string WhyUnreachableByOthers(const std::string& path);
 // what it returned ("<...>" when the child could not run it).
 std::string RunUnprivileged(const std::function<std::string()>& body);
 
+// A pseudo-terminal in raw mode (no newline translation): what is written
+// on *terminal is read unchanged on *controller. False when the system has
+// none to give.
+bool OpenRawTerminal(int* controller, int* terminal);
+// fork(), with the child's standard streams on a new raw pseudo-terminal
+// whose other end is *controller in the parent; -1 when either fails.
+pid_t ForkOnTerminal(int* controller);
+
 // Sets (or with nullptr unsets) an environment variable for one scope.
 class ScopedEnv {
  public:

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "sys/file.h"
+#include "sys/system_text.h"
 
 namespace sys {
 namespace {
