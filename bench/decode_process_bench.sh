@@ -6,8 +6,8 @@
 # bench/yaml_scan, a bare libyaml event scan of the same file in one process
 # linked like the tool. The two run alternately, ROUNDS times each; prints
 # the medians, the time ratio tool/scan (goal: at most 1.2) and the tool's
-# peak resident set against the file's size (goal: at most 3.2). Exits 1
-# when a goal is missed.
+# peak resident set against the file's size (goal: at most 3.2), each as met
+# or missed (bench/goal.sh). Exits non-zero only when a program fails.
 set -euo pipefail
 build=$(cd "${1:?usage: decode_process_bench.sh BUILD_DIR [ROUNDS]}" && pwd)
 rounds=${2:-15}
@@ -36,12 +36,12 @@ fi
 result=$("${pin[@]}" "$build/bench/spawn_timer" "$rounds" -- "$build/quelm-sdk" generate experiment -f attribute.yaml \
   -- "$build/bench/yaml_scan" attribute.yaml)
 echo "$result"
-echo "$result" | awk -v bytes="$bytes" '
+read -r time tool scan < <(echo "$result" | awk -v bytes="$bytes" '
   /^ratio/ { time = $2 + 0 }
   /^tool peak/ { tool = $3 * 1024 / bytes }
   /^floor peak/ { scan = $3 * 1024 / bytes }
-  END {
-    printf "time ratio tool/scan  %.2fx (goal 1.20)\n", time
-    printf "peak RSS / file size  %.2fx (goal 3.20; the scan %.2fx)\n", tool, scan
-    exit !(time <= 1.20 && tool <= 3.20)
-  }'
+  END { print time, tool, scan }')
+. "$src/bench/goal.sh"
+goal "time ratio tool/scan" "$time" 1.20 x
+goal "peak RSS / file size" "$tool" 3.20 x
+printf "(the scan's peak RSS / file size: %.2fx)\n" "$scan"

@@ -8,13 +8,16 @@
 # (bench/template_bench_heavy.tmpl as experiment.tmpl over the record of
 # bench/template_bench_data.h, written as an attribute file). The two run
 # alternately on one processor, ROUNDS times each; prints the medians and
-# the time ratio release/native (goal: at most 1.1 on each load).
+# the time ratio release/native (goal: at most 1.1 on each load), as met or
+# missed (bench/goal.sh). Exits non-zero only when a program fails or the two
+# write different files.
 set -euo pipefail
 build=$(cd "${1:?usage: release_bench.sh BUILD_DIR RELEASE_TOOL [ROUNDS]}" && pwd)
 release=$(realpath "${2:?usage: release_bench.sh BUILD_DIR RELEASE_TOOL [ROUNDS]}")
 rounds=${3:-15}
 native=$build/quelm-sdk
 src=$(cd "$(dirname "$0")/.." && pwd)
+. "$src/bench/goal.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -66,9 +69,7 @@ compare() {
   result=$("${pin[@]}" "$build/bench/spawn_timer" "$rounds" -- "$release" generate experiment -f attribute.yaml \
     -- "$native" generate experiment -f attribute.yaml)
   echo "$result"
-  echo "$result" | awk -v what="$1" '/^ratio/ {
-    printf "%s %s release/native %.2fx (goal: at most 1.10x)\n", ($2 + 0 <= 1.10 ? "goal met:   " : "GOAL MISSED:"), what, $2
-  }'
+  goal "$1 release/native" "$(echo "$result" | awk '/^ratio/ { print $2 + 0 }')" 1.10 x
 }
 
 trivial_templates

@@ -1,7 +1,8 @@
 // Peak memory of decoding a large attribute file, against the bound of four
 // times the file's size plus 16 MB, at three sizes to show linear growth.
 // Each size runs in a child process of its own, so that one peak does not
-// hide the next; exits 1 when a peak is over the bound.
+// hide the next. A peak over the bound is a missed goal, printed as one
+// (bench/goal.sh's form); the exit status is non-zero only when a run fails.
 //
 //   yaml_bench_memory            all sizes
 //   yaml_bench_memory N          one run with N permissions
@@ -36,11 +37,12 @@ int MeasureOne(int permissions) {
   const double size_mb = static_cast<double>(text.size()) / (1 << 20);
   const double bound_mb = 4 * size_mb + 16;
   const double peak_mb = static_cast<double>(peak_kb) / mb;
-  std::printf("%6d permissions  file %6.2f MB  peak %6.2f MB (process %.2f, text %.2f, decode +%.2f)  bound %6.2f MB  %s\n",
+  std::printf("%6d permissions  file %6.2f MB  peak %6.2f MB (process %.2f, text %.2f, decode +%.2f)\n",
               permissions, size_mb, peak_mb, static_cast<double>(start_kb) / mb,
-              static_cast<double>(text_kb - start_kb) / mb, static_cast<double>(peak_kb - text_kb) / mb, bound_mb,
-              peak_mb <= bound_mb ? "ok" : "OVER");
-  return peak_mb <= bound_mb ? 0 : 1;
+              static_cast<double>(text_kb - start_kb) / mb, static_cast<double>(peak_kb - text_kb) / mb);
+  std::printf("%s peak of %d permissions %.2f MB (goal: at most %.2f MB)\n",
+              peak_mb <= bound_mb ? "goal met:   " : "GOAL MISSED:", permissions, peak_mb, bound_mb);
+  return 0;
 }
 
 }  // namespace

@@ -10,6 +10,8 @@ rm -rf "$repo"
 mkdir -p "$repo/contribute/developer-guide" "$repo/experiments" "$repo/chaoslib/quelm" "$repo/pkg"
 tool="$src/contribute/developer-guide"
 cp -r "$tool/templates" "$tool/icons" "$tool/attribute.yaml" "$tool/quelm-sdk" "$repo/contribute/developer-guide/"
+# The generated sources import each other by the repository's module path.
+cp "$src/go.mod" "$repo/"
 cd "$repo/contribute/developer-guide"
 echo '$ ./quelm-sdk generate experiment -f=attribute.yaml'
 ./quelm-sdk generate experiment -f=attribute.yaml
@@ -19,3 +21,5 @@ cd "$repo"
 echo
 echo "Generated tree (below $repo):"
 find experiments chaoslib pkg -mindepth 1 | sort | sed 's|^|  |'
+echo
+echo "Next: cd $repo && go build ./... && go vet ./..."

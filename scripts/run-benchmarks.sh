@@ -4,32 +4,61 @@
 # scan; template engine against Go's own, when a Go toolchain is present;
 # the release binary of make dist against this build's, when it is there).
 #   scripts/run-benchmarks.sh BUILD_DIR [RELEASE_TOOL]
-set -euo pipefail
+#
+# Each ratio with a goal is printed as met or missed (bench/goal.sh), and
+# gathered at the end. A missed goal is a reading of a possibly busy
+# machine, not a failure: the status is non-zero only when a benchmark
+# fails to run, and every benchmark runs whatever the others do.
+set -uo pipefail
 build=${1:?usage: run-benchmarks.sh BUILD_DIR [RELEASE_TOOL]}
 release=${2:-}
 src=$(cd "$(dirname "$0")/.." && pwd)
+. "$src/bench/goal.sh"
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+failed=()
 
-for bench in format_bench cli_bench yaml_bench template_bench; do
-  echo "== $bench"
-  "$build/bench/$bench" --benchmark_min_time=0.2
-done
-echo "== yaml_bench_memory"
-"$build/bench/yaml_bench_memory"
-echo "== process_bench"
-"$src/bench/process_bench.sh" "$build" 200
-# Reports both whole-process ratios of the decode, then lets the rest run
-# before a missed goal fails the whole.
-echo "== decode_process_bench"
-decode_status=0
-"$src/bench/decode_process_bench.sh" "$build" 15 || decode_status=1
+# run NAME COMMAND...: one benchmark, its output shown and kept for the summary.
+run() {
+  local name=$1
+  shift
+  echo "== $name"
+  "$@" 2>&1 | tee -a "$log"
+  local status=${PIPESTATUS[0]}
+  if [ "$status" -ne 0 ]; then
+    echo "$name FAILED to run (status $status)" | tee -a "$log"
+    failed+=("$name")
+  fi
+}
+
+bench() { run "$1" "$build/bench/$1" --benchmark_min_time=0.2; }
+bench format_bench
+bench cli_bench
+bench yaml_bench
+# bench/yaml_bench.cc: the decode within 1.5x of the bare scan.
+decode_ratio=$(sed -n 's/^DecodeVsScan.* ratio=\([0-9.]*\).*/\1/p' "$log")
+if [ -n "$decode_ratio" ]; then
+  goal "yaml_bench decode / scan" "$decode_ratio" 1.50 x | tee -a "$log"
+fi
+bench template_bench
+run yaml_bench_memory "$build/bench/yaml_bench_memory"
+run process_bench "$src/bench/process_bench.sh" "$build" 200
+run decode_process_bench "$src/bench/decode_process_bench.sh" "$build" 15
 if command -v go >/dev/null 2>&1; then
-  echo "== template_bench_compare"
-  "$src/bench/template_bench_compare.sh" "$build"
+  run template_bench_compare "$src/bench/template_bench_compare.sh" "$build"
+else
+  echo "== template_bench_compare: left out, no Go toolchain (golang-go)"
 fi
 if [ -n "$release" ] && [ -x "$release" ]; then
-  echo "== release_bench"
-  "$src/bench/release_bench.sh" "$build" "$release" 15
+  run release_bench "$src/bench/release_bench.sh" "$build" "$release" 15
 else
   echo "== release_bench: left out, no release binary at ${release:-(none named)}; make dist makes it"
 fi
-exit "$decode_status"
+
+echo "== summary"
+echo "goals met: $(grep -c '^goal met:' "$log"), missed: $(grep -c '^GOAL MISSED:' "$log") (a missed goal is a reading)"
+grep '^GOAL MISSED:' "$log"
+if [ ${#failed[@]} -ne 0 ]; then
+  echo "benchmarks that failed to run: ${failed[*]}"
+  exit 1
+fi

@@ -7,7 +7,8 @@
 // a range over an integer and else-with chains (forms of a later language
 // version), an empty list that counts as nil (Go tells a nil slice from an
 // empty one), %p (no value has an address) and the bound of 500 nested
-// template calls (Go's is 100000).
+// template calls (Go's is 100000). A case that Go does not finish within its
+// deadline (1 s) is left out too, and named with its text.
 //
 // QUELM_DIFFERENTIAL_SEED and QUELM_DIFFERENTIAL_COUNT choose other cases
 // for a run by hand.
@@ -136,7 +137,7 @@ TEST(DifferentialTest, PrintfAgreesWithGo) {
   Mismatches mismatches;
   std::size_t compared = 0, count = 0;
   std::string_view kind, index, format, go_out;
-  while (reader.Next(&kind) && kind == "P" && reader.Next(&index) && reader.Next(&format) &&
+  while (NextKind("printf", reader, &kind) && kind == "P" && reader.Next(&index) && reader.Next(&format) &&
          reader.NextNumber(&count)) {
     std::vector<Value> args;
     while (args.size() < count && operands.Read(reader, &args)) {

@@ -5,8 +5,10 @@
 //	differential_cases -mode=template|printf -seed=N -count=N -record=record.json
 //
 // Case i is made from its own generator seeded with (seed, i), so one case
-// can be made again on its own. Cases that meet a deliberate difference of
-// the engine are left out and counted by reason (see skip.go).
+// can be made again on its own. Cases that meet a
+// deliberate difference of the engine are left out and counted by reason
+// (see skip.go), and so is a case that Go does not finish in time (see
+// deadline.go).
 package main
 
 import (
@@ -16,51 +18,74 @@ import (
 	"fmt"
 	"math/rand"
 	"os"
+	"strconv"
 
 	"differential/types"
 )
 
+// What a run is asked for, and how far an earlier process of the same run
+// got (see restartAfter).
+type settings struct {
+	mode, recordPath string
+	seed             int64
+	count, first     int
+	skips            map[string]int
+}
+
 func main() {
-	mode := flag.String("mode", "template", "template or printf")
-	seed := flag.Int64("seed", 1, "the seed of the whole run")
-	count := flag.Int("count", 1000, "how many cases to generate")
-	recordPath := flag.String("record", "", "the sample record as JSON")
+	var s settings
+	var skipped string
+	flag.StringVar(&s.mode, "mode", "template", "template or printf")
+	flag.Int64Var(&s.seed, "seed", 1, "the seed of the whole run")
+	flag.IntVar(&s.count, "count", 1000, "how many cases to generate")
+	flag.StringVar(&s.recordPath, "record", "", "the sample record as JSON")
+	flag.IntVar(&s.first, "first", 0, "the first case to generate (a restart's)")
+	flag.StringVar(&skipped, "skipped", "{}", "the cases before -first left out, by reason, as JSON (a restart's)")
 	flag.Parse()
 
+	makeCase := map[string]func(int, *rand.Rand, *types.Experiment) goCase{
+		"template": templateCase, "printf": printfCase}[s.mode]
+	if makeCase == nil {
+		fail(2, "unknown mode "+s.mode)
+	}
 	var sample types.Experiment
-	text, err := os.ReadFile(*recordPath)
+	text, err := os.ReadFile(s.recordPath)
 	if err == nil {
 		err = json.Unmarshal(text, &sample)
 	}
+	if err == nil {
+		err = json.Unmarshal([]byte(skipped), &s.skips)
+	}
 	if err != nil {
-		fmt.Fprintln(os.Stderr, "differential_cases:", err)
-		os.Exit(2)
+		fail(2, err.Error())
 	}
 	clipLists(&sample)
 
 	out := newCaseWriter(bufio.NewWriterSize(os.Stdout, 1<<16))
-	skips := map[string]int{}
-	for i := 0; i < *count; i++ {
-		r := rand.New(rand.NewSource(*seed*1_000_003 + int64(i)))
-		var reason string
-		switch *mode {
-		case "template":
-			reason = templateCase(out, i, r, &sample)
-		case "printf":
-			reason = printfCase(out, i, r, &sample)
-		default:
-			fmt.Fprintln(os.Stderr, "differential_cases: unknown mode", *mode)
-			os.Exit(2)
+	for i := s.first; i < s.count; i++ {
+		c := makeCase(i, rand.New(rand.NewSource(s.seed*1_000_003+int64(i))), &sample)
+		fields, reason, finished := executeBefore(caseDeadline, c.execute)
+		if !finished {
+			out.fields("L", strconv.Itoa(i), skipDeadline, c.text)
+			s.skips[skipDeadline]++
+			s.first = i + 1
+			restartAfter(out, s)
 		}
 		if reason != "" {
-			skips[reason]++
+			s.skips[reason]++
+		} else {
+			out.fields(fields...)
 		}
 	}
-	out.summary(*count, skips)
+	out.summary(s.count, s.skips)
 	if err := out.flush(); err != nil {
-		fmt.Fprintln(os.Stderr, "differential_cases:", err)
-		os.Exit(1)
+		fail(1, err.Error())
 	}
+}
+
+func fail(status int, message string) {
+	fmt.Fprintln(os.Stderr, "differential_cases:", message)
+	os.Exit(status)
 }
 
 // The engine's lists have no room beyond their length, and slice's bound

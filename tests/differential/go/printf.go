@@ -18,7 +18,7 @@ type operand struct {
 	kind, payload string
 }
 
-func printfCase(out *caseWriter, index int, r *rand.Rand, sample *types.Experiment) string {
+func printfCase(index int, r *rand.Rand, sample *types.Experiment) goCase {
 	g := newPrintfGen(r)
 	format := g.format(r.Intn(5))
 	plan := g.plan
@@ -37,20 +37,21 @@ func printfCase(out *caseWriter, index int, r *rand.Rand, sample *types.Experime
 			operands = append(operands, g.operand(sample))
 		}
 	}
-	values := make([]any, len(operands))
-	for i, o := range operands {
-		values[i] = o.value
-	}
-	text := fmt.Sprintf(format, values...)
-	if heapAddress.MatchString(text) {
-		return skipAddress
-	}
-	out.fields("P", strconv.Itoa(index), format, strconv.Itoa(len(operands)))
-	for _, o := range operands {
-		out.fields(o.kind, o.payload)
-	}
-	out.field(text)
-	return ""
+	return goCase{format, func() ([]string, string) {
+		values := make([]any, len(operands))
+		for i, o := range operands {
+			values[i] = o.value
+		}
+		text := fmt.Sprintf(format, values...)
+		if heapAddress.MatchString(text) {
+			return nil, skipAddress
+		}
+		fields := []string{"P", strconv.Itoa(index), format, strconv.Itoa(len(operands))}
+		for _, o := range operands {
+			fields = append(fields, o.kind, o.payload)
+		}
+		return append(fields, text), ""
+	}}
 }
 
 type printfGen struct {

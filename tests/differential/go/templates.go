@@ -82,21 +82,23 @@ func dependsOnNilLists(text, parseErr string, runs []run, data []any) bool {
 	return !sameOutcome(nonNilRuns, runs[1:2])
 }
 
-func templateCase(out *caseWriter, index int, r *rand.Rand, sample *types.Experiment) string {
+func templateCase(index int, r *rand.Rand, sample *types.Experiment) goCase {
 	text := newTemplateGen(r).template()
-	data := templateData(sample)
-	parseErr, runs := execute(text, nil, data)
-	if reason := outcomeSkip(parseErr, runs); reason != "" {
-		return reason
-	}
-	if dependsOnNilLists(text, parseErr, runs, data) {
-		return skipEmptyList
-	}
-	out.fields("T", strconv.Itoa(index), text, parseErr)
-	for _, run := range runs {
-		out.fields(run.out, run.err)
-	}
-	return ""
+	return goCase{text, func() ([]string, string) {
+		data := templateData(sample)
+		parseErr, runs := execute(text, nil, data)
+		if reason := outcomeSkip(parseErr, runs); reason != "" {
+			return nil, reason
+		}
+		if dependsOnNilLists(text, parseErr, runs, data) {
+			return nil, skipEmptyList
+		}
+		fields := []string{"T", strconv.Itoa(index), text, parseErr}
+		for _, run := range runs {
+			fields = append(fields, run.out, run.err)
+		}
+		return fields, ""
+	}}
 }
 
 // --- the generator ---
