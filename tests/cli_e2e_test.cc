@@ -61,6 +61,7 @@ TEST(CliEndToEndTest, TheProgramWritesWhatTheTreeWrites) {
       {{"help"}, 0},
       {{"generate"}, 0},
       {{"generate", "nothing", "-h"}, 0},
+      {{"generate", "experimnt"}, 0},  // a word that names no child: generate's help
       {{"generate", "chart", "--help"}, 0},
       {{"help", "generate", "experiment"}, 0},
       {{"help", "generate", "chart"}, 0},

@@ -85,29 +85,45 @@ void XInAThenB(ScratchRepo& repo) {
   repo.WriteNameAndCategory("x", "b");
 }
 
-const Paths kXInA = {
-    "chaoslib/quelm/x/",
-    "chaoslib/quelm/x/lib/",
-    "chaoslib/quelm/x/lib/x.go",
-    "experiments/a/",
-    "experiments/a/x/",
-    "experiments/a/x/experiment/",
-    "experiments/a/x/experiment/x.go",
-    "experiments/a/x/test/",
-    "experiments/a/x/test/test.yml",
-    "pkg/a/",
-    "pkg/a/x/",
-    "pkg/a/x/environment/",
-    "pkg/a/x/environment/environment.go",
-    "pkg/a/x/types/",
-    "pkg/a/x/types/types.go",
-};
+// What `generate experiment` makes for `name` in `category`.
+Paths SourcesOf(const std::string& name, const std::string& category) {
+  const std::string exp = "experiments/" + category + "/" + name + "/";
+  const std::string pkg = "pkg/" + category + "/" + name + "/";
+  Paths paths = {"chaoslib/quelm/" + name + "/",
+                 "chaoslib/quelm/" + name + "/lib/",
+                 "chaoslib/quelm/" + name + "/lib/" + name + ".go",
+                 "experiments/" + category + "/",
+                 exp,
+                 exp + "experiment/",
+                 exp + "experiment/" + name + ".go",
+                 exp + "test/",
+                 exp + "test/test.yml",
+                 "pkg/" + category + "/",
+                 pkg,
+                 pkg + "environment/",
+                 pkg + "environment/environment.go",
+                 pkg + "types/",
+                 pkg + "types/types.go"};
+  std::sort(paths.begin(), paths.end());
+  return paths;
+}
+
+const Paths kXInA = SourcesOf("x", "a");
 
 Paths Plus(Paths paths, const Paths& more) {
   paths.insert(paths.end(), more.begin(), more.end());
   std::sort(paths.begin(), paths.end());
   return paths;
 }
+
+// What `generate chart -t category` makes for `name: x` in category `b`.
+const Paths kXChartsInB = {"experiments/b/",
+                           "experiments/b/x/",
+                           "experiments/b/x/charts/",
+                           "experiments/b/x/charts/b.chartserviceversion.yaml",
+                           "experiments/b/x/charts/b.package.yaml",
+                           "experiments/b/x/charts/icons/",
+                           "experiments/b/x/charts/icons/b.png"};
 
 const char kNoName[] = "the attribute file gives no name";
 const char kNoCategory[] = "the attribute file gives no category";
@@ -149,15 +165,67 @@ TEST(ContributorMistakesE2E, NoneEndsInSuccess) {
        },
        kExperiment, 0, "", kXInA},
       {"a name that another category uses, chart mode", XInAThenB, With(kChart, {"-t", "category"}), 0, "",
-       Plus(kXInA, {"experiments/b/", "experiments/b/x/", "experiments/b/x/charts/",
-                    "experiments/b/x/charts/b.chartserviceversion.yaml", "experiments/b/x/charts/b.package.yaml",
-                    "experiments/b/x/charts/icons/", "experiments/b/x/charts/icons/b.png"})},
+       Plus(kXInA, kXChartsInB)},
+      // Charts bring no chaos library: they claim no name.
+      {"the own category again after a chart in another",
+       [](ScratchRepo& r) {
+         XInAThenB(r);
+         ASSERT_EQ(r.Generate("chart", {"-t", "category"}).status, 0);
+         r.WriteTemplate("chaoslib.tmpl", "v2 {{.Name}} in {{.Category}}");
+         r.WriteNameAndCategory("x", "a");
+       },
+       kExperiment, 0, "", Plus(kXInA, kXChartsInB), {{"chaoslib/quelm/x/lib/x.go", "v2 x in a"}}},
+      {"a third category after a chart in another",
+       [](ScratchRepo& r) {
+         XInAThenB(r);
+         ASSERT_EQ(r.Generate("chart", {"-t", "category"}).status, 0);
+         r.WriteNameAndCategory("x", "c");
+       },
+       kExperiment, 1,
+       "name \"x\" is already used by experiments/a/x: its chaos library chaoslib/quelm/x would be overwritten",
+       std::nullopt, {{"chaoslib/quelm/x/lib/x.go", "chaoslib.tmpl: x in a\n"}}},
       // A directory that cannot be made names its own cause.
       {"no experiments/", [](ScratchRepo& r) { ::rmdir((r / "experiments").c_str()); }, kExperiment, 1,
        "mkdir {root}/experiments/lab: no such file or directory", Paths{}},
       {"an endless attribute file", {}, {"generate", "experiment", "-f", "/dev/zero"}, 1,
        "Unable to read the yaml file, err: read /dev/zero: file too large (limit 64 MiB)", Paths{}},
   });
+}
+
+// A name or category that is not one folder name would write one level too
+// high (".": hidden "..go" files, or no category level), nest below another
+// folder, or start at the root: refused in both modes before anything is
+// made, after the missing ones and before the chart type. A ".." element
+// keeps its own refusal, first of all.
+TEST(ContributorMistakesE2E, NamesThatAreNotOneFolder) {
+  const std::string reason = R"(: it must be a single folder name, not "." and without "/")";
+  auto named = [](const std::string& name, const std::string& category) {
+    return [name, category](ScratchRepo& r) { r.WriteNameAndCategory(name, category); };
+  };
+  std::vector<Mistake> cases;
+  for (const std::string value : {".", "/", "a/b", "./x"}) {
+    for (const bool inName : {true, false}) {
+      const std::string what = std::string(inName ? "name" : "category") + " \"" + value + "\"";
+      const auto setup = inName ? named(value, "lab") : named("demo", value);
+      std::string refusal = "invalid " + what;
+      refusal += reason;
+      cases.push_back({what, setup, kExperiment, 1, refusal, Paths{}});
+      cases.push_back({what + ", chart mode", setup, kChart, 1, refusal, Paths{}});
+      cases.push_back({what + ", before the chart type", setup, With(kChart, {"-t", "bogus"}), 1, refusal, Paths{}});
+    }
+  }
+  const std::vector<Mistake> order = {
+      {"name first", named("a/b", "."), kExperiment, 1, R"(invalid name "a/b")" + reason, Paths{}},
+      {"a \"..\" element first of all", named("a/b", "../c"), kChart, 1,
+       R"(invalid category "../c": a ".." path element would leave the repository)", Paths{}},
+      {"no name before", named("", "a/b"), kExperiment, 1, kNoName, Paths{}},
+      {"no category before", named("./x", ""), kChart, 1, kNoCategory, Paths{}},
+      // Dots and spaces at either end make ordinary names.
+      {"\".x\" in \"x.\"", named(".x", "x."), kExperiment, 0, "", SourcesOf(".x", "x.")},
+      {"\"x \" in \" .x\"", named("x ", " .x"), kExperiment, 0, "", SourcesOf("x ", " .x")},
+  };
+  cases.insert(cases.end(), order.begin(), order.end());
+  ExpectOutcomes(cases);
 }
 
 // Root passes every mode check; these run as an unprivileged user.

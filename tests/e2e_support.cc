@@ -19,6 +19,8 @@
 #include <cstring>
 #include <filesystem>
 #include <regex>
+#include <string>
+#include <system_error>
 
 namespace e2e {
 namespace {
@@ -31,6 +33,22 @@ using sys::testing::WriteFileOrDie;
 std::string FromEnvironment(const char* name, const char* fallback) {
   const char* value = std::getenv(name);
   return value != nullptr && *value != '\0' ? value : fallback;
+}
+
+// The tool to run with `options`. The unprivileged user may not reach the
+// binary under test (a checkout below a private home folder): it gets a copy
+// in `scratch`, which it can reach wherever the checkout lies.
+ToolCommand ToolFor(const ToolOptions& options, const sys::testing::ScratchDir& scratch) {
+  ToolCommand tool = ToolUnderTest();
+  if (!options.unprivileged) return tool;
+  std::string copy = scratch / "quelm-sdk";
+  if (!sys::testing::Exists(copy)) {
+    std::error_code ignored;  // no copy: the run ends in status 127
+    std::filesystem::copy_file(tool.binary, copy, ignored);
+    sys::testing::GiveToUnprivilegedUser(scratch.path());
+  }
+  tool.binary = std::move(copy);
+  return tool;
 }
 
 // In a child: a mount namespace of its own, with each of `paths` bound
@@ -57,7 +75,7 @@ bool BindReadOnly([[maybe_unused]] const std::vector<std::string>& paths) {
 // environment, directory, descriptors, limits and user (after the capture
 // files are open), then the tool. Never returns nor throws: a failure ends
 // the child with status 125 (a mount, limit or user refused), 126 or 127.
-[[noreturn]] void ExecTool(const std::string& program, char* const* argv, const ToolOptions& options,
+[[noreturn]] void ExecTool(const ToolCommand& tool, const std::vector<std::string>& args, const ToolOptions& options,
                            const std::string& out_file, const std::string& err_file) {
   if (!options.read_only.empty() && !BindReadOnly(options.read_only)) _exit(125);
   if (::chdir(options.cwd.c_str()) != 0) _exit(126);
@@ -84,13 +102,16 @@ bool BindReadOnly([[maybe_unused]] const std::vector<std::string>& paths) {
     ::dup2(err, STDERR_FILENO);
   }
   if (options.ignore_child_signal) ::signal(SIGCHLD, SIG_IGN);  // survives the exec
+  std::vector<std::string> words = tool.Argv(args);
+  std::vector<char*> argv(words.size() + 1, nullptr);
+  std::transform(words.begin(), words.end(), argv.begin(), [](std::string& word) { return word.data(); });
   if (options.unprivileged && !sys::testing::BecomeUnprivileged()) _exit(125);
   // Last, since this process may already hold more than the limit allows.
   if (options.address_space_limit != 0) {
     const rlimit limit{options.address_space_limit, options.address_space_limit};
     if (::setrlimit(RLIMIT_AS, &limit) != 0) _exit(125);
   }
-  ::execv(program.c_str(), argv);
+  ::execv(tool.program().c_str(), argv.data());
   _exit(127);
 }
 
@@ -156,29 +177,54 @@ std::vector<std::string> ToolCommand::Argv(const std::vector<std::string>& args)
 }
 
 ToolRun RunTool(const std::vector<std::string>& args, const ToolOptions& options) {
+  if (!options.stderr_on_terminal) return std::move(RunToolsAtOnce({{args, options}}).front());
   sys::testing::ScratchDir capture;
-  const std::string out_file = capture / "out", err_file = capture / "err";
-  // Before forking: the child must not throw.
-  const ToolCommand tool = ToolUnderTest();
-  std::vector<std::string> words = tool.Argv(args);
-  std::vector<char*> argv(words.size() + 1, nullptr);
-  std::transform(words.begin(), words.end(), argv.begin(), [](std::string& word) { return word.data(); });
+  const ToolCommand tool = ToolFor(options, capture);  // before forking: the child must not throw
+  int master;
+  const pid_t pid = sys::testing::ForkOnTerminal(&master);
+  if (pid == 0) ExecTool(tool, args, options, capture / "out", capture / "err");
   ToolRun run;
-  if (options.stderr_on_terminal) {
-    int master;
-    const pid_t pid = sys::testing::ForkOnTerminal(&master);
-    if (pid == 0) ExecTool(tool.program(), argv.data(), options, out_file, err_file);
-    run.err = ReadTerminal(master);
-    ::close(master);
-    run.status = WaitFor(pid);
-  } else {
-    const pid_t pid = ::fork();
-    if (pid == 0) ExecTool(tool.program(), argv.data(), options, out_file, err_file);
-    run.status = WaitFor(pid);
-    run.err = ReadFileOrMissing(err_file);
-  }
-  run.out = ReadFileOrMissing(out_file);
+  run.err = ReadTerminal(master);
+  ::close(master);
+  run.status = WaitFor(pid);
+  run.out = ReadFileOrMissing(capture / "out");
   return run;
+}
+
+std::vector<ToolRun> RunToolsAtOnce(const std::vector<std::pair<std::vector<std::string>, ToolOptions>>& runs) {
+  sys::testing::ScratchDir capture;
+  std::vector<ToolCommand> tools;
+  std::vector<std::string> outs, errs;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    tools.push_back(ToolFor(runs[i].second, capture));
+    outs.push_back(capture / ("out" + std::to_string(i)));
+    errs.push_back(capture / ("err" + std::to_string(i)));
+  }
+  // Each child waits until the last one is forked: the parent's end closes.
+  int gate[2];
+  if (::pipe2(gate, O_CLOEXEC) != 0) return std::vector<ToolRun>(runs.size());
+  std::vector<pid_t> pids;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::close(gate[1]);
+      char byte;
+      while (::read(gate[0], &byte, 1) < 0 && errno == EINTR) {
+      }
+      ExecTool(tools[i], runs[i].first, runs[i].second, outs[i], errs[i]);
+    }
+    pids.push_back(pid);
+  }
+  ::close(gate[0]);
+  ::close(gate[1]);
+  std::vector<ToolRun> results(runs.size());
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    if (pids[i] < 0) continue;
+    results[i].status = WaitFor(pids[i]);
+    results[i].out = ReadFileOrMissing(outs[i]);
+    results[i].err = ReadFileOrMissing(errs[i]);
+  }
+  return results;
 }
 
 ScratchRepo::ScratchRepo() {

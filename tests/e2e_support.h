@@ -35,7 +35,9 @@ struct ToolOptions {
   bool remove_cwd = false;
   // The tool starts with SIGCHLD ignored, as a careless parent may leave it.
   bool ignore_child_signal = false;
-  // The tool runs as the unprivileged user of sys::testing (nobody under root).
+  // The tool runs as the unprivileged user of sys::testing (nobody under root),
+  // from a copy of QUELM_BINARY in a scratch directory of that user's, so
+  // that the checkout may lie where it cannot go.
   bool unprivileged = false;
   // Paths bound read-only onto themselves in a mount namespace of the tool's
   // own; see WhyNoReadOnlyBindMount.
@@ -101,6 +103,10 @@ std::string WhyNoAddressSpaceLimit();
 
 // Runs the tool under test with `args` and waits for it.
 ToolRun RunTool(const std::vector<std::string>& args, const ToolOptions& options);
+// Starts one run for each pair of arguments and options, released together
+// once all are started, and waits for all of them. Standard error always
+// goes to a file here.
+std::vector<ToolRun> RunToolsAtOnce(const std::vector<std::pair<std::vector<std::string>, ToolOptions>>& runs);
 
 // A repository skeleton below a scratch directory:
 //   {root}/contribute/developer-guide/{templates/*.tmpl, icons/k8s.png}

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "e2e_support.h"
@@ -174,16 +175,6 @@ TEST(ExperimentE2E, NameAndCategoryShapeThePaths) {
   }
 }
 
-TEST(ExperimentE2E, NameWithASlashNeedsItsFirstLevel) {
-  ScratchRepo repo;
-  repo.WriteNameAndCategory("a/b", "lab");
-  const ToolRun run = repo.Generate("experiment");
-  EXPECT_EQ(run.status, 1);
-  EXPECT_TRUE(IsFatalLine(run.err, "mkdir " + repo.root() + "/experiments/lab/a/b: no such file or directory"))
-      << run.err;
-  EXPECT_EQ(repo.Made(), Paths{"experiments/lab/"});
-}
-
 TEST(ExperimentE2E, NulInNameIsRefusedByTheSystemNotCutShort) {
   ScratchRepo repo;
   repo.WriteAttributes("name: \"a\\0b\"\ncategory: lab\n");
@@ -237,6 +228,52 @@ TEST(ExperimentE2E, SecondRunReplacesEveryFileAndLeavesOthersAlone) {
   struct stat st;
   ASSERT_EQ(::stat((repo / "experiments/lab/demo/experiment/demo.go").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);  // replaced in place: its mode stays
+}
+
+// Runs started together on one fresh tree, as a script or an editor may
+// start them, make the same directories at the same moment: every run
+// succeeds and leaves what the same runs leave one after another. (Two chart
+// runs also race in cp, which refuses a copy whose file another cp has just
+// made; no case here starts two.)
+TEST(ExperimentE2E, RunsAtOnceOnOneFreshTree) {
+  const struct Case {
+    std::string what;
+    int experiments;
+    bool chart;
+    int rounds;  // a race shows in some rounds only
+  } cases[] = {
+      {"two experiments", 2, false, 40},
+      {"an experiment and a chart", 1, true, 40},
+      {"twenty experiments", 20, false, 10},
+      {"nineteen experiments and a chart", 19, true, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> modes(static_cast<std::size_t>(c.experiments), "experiment");
+    if (c.chart) modes.insert(modes.begin() + 1, "chart");
+    ScratchRepo one_by_one;
+    for (const std::string& mode : modes) ASSERT_EQ(one_by_one.Generate(mode).status, 0);
+    for (int round = 0; round < c.rounds; ++round) {
+      ScratchRepo repo;
+      std::vector<std::pair<std::vector<std::string>, ToolOptions>> runs;
+      runs.reserve(modes.size());
+      for (const std::string& mode : modes) {
+        runs.push_back({{"generate", mode, "-f", "attribute.yaml"}, ToolOptions().In(repo.tool_dir())});
+      }
+      const std::vector<ToolRun> results = RunToolsAtOnce(runs);
+      for (std::size_t i = 0; i < modes.size(); ++i) {
+        ASSERT_EQ(results[i].status, 0) << "round " << round << ", run " << i << ": " << results[i].err;
+        EXPECT_EQ(results[i].out, modes[i] + " created successfully\n");
+        EXPECT_EQ(results[i].err, "");
+      }
+      ASSERT_EQ(repo.Made(), one_by_one.Made());
+      for (const std::string& path : repo.Made()) {
+        if (!path.ends_with("/")) {
+          EXPECT_EQ(repo.Read(path), one_by_one.Read(path)) << path;
+        }
+      }
+    }
+  }
 }
 
 TEST(ExperimentE2E, TemplateFailingHalfwayTouchesNoFile) {

@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <latch>
+#include <thread>
+#include <vector>
 
 #include "sys/test_support.h"
 
@@ -65,6 +68,29 @@ TEST(CreateDirectoryIfNotPresentTest, MakesOneLevelOnlyWhenNothingIsThere) {
     EXPECT_EQ(Describe(scratch / c.path), c.want);
   }
   ::umask(old_mask);
+}
+
+// Several runs make the same fresh tree at once: whoever comes second finds
+// the directory made between its status query and its make.
+TEST(CreateDirectoryIfNotPresentTest, ManyAtOnceAllSucceed) {
+  constexpr int kRounds = 200, kMakers = 8;
+  ScratchDir scratch;
+  for (int round = 0; round < kRounds; ++round) {
+    const std::string path = scratch / std::to_string(round);
+    std::latch start(kMakers);
+    std::vector<std::string> errors(kMakers);
+    std::vector<std::thread> makers;
+    makers.reserve(kMakers);
+    for (int i = 0; i < kMakers; ++i) {
+      makers.emplace_back([&, i] {
+        start.arrive_and_wait();
+        errors[i] = createDirectoryIfNotPresent(path).message();
+      });
+    }
+    for (std::thread& maker : makers) maker.join();
+    for (const std::string& error : errors) ASSERT_EQ(error, "") << "round " << round;
+    ASSERT_TRUE(Describe(path).starts_with("dir")) << Describe(path);
+  }
 }
 
 // Mode bits stop only an unprivileged user.

@@ -6,7 +6,6 @@
 #include "generate_experiment/config.h"
 #include "generate_experiment/directory.h"
 #include "generate_experiment/experiment_steps.h"
-#include "generate_experiment/path_guard.h"
 #include "generate_experiment/refusals.h"
 #include "sys/path.h"
 #include "sys/workdir.h"
@@ -52,21 +51,11 @@ errors::Error GenerateExperiment(std::string_view attributeFile, std::string_vie
                                  std::string_view generationType) {
   types::Experiment experimentDetails;
   if (errors::Error err = getConfig(experimentDetails, attributeFile)) return err;
-  // Every refusal comes before the first directory is made: what the file
-  // says, then what the command line says, then what the repository holds.
-  if (errors::Error err = refuseEscapingPaths(experimentDetails)) return err;
-  if (errors::Error err = refuseMissingNames(experimentDetails)) return err;
-  const bool chartMode = isChartMode(generationType);
-  if (chartMode) {
-    if (errors::Error err = refuseUnknownChartType(chartType)) return err;
-  }
-
   std::string currDir;
   if (errors::Error err = sys::WorkingDirectory(&currDir)) return err;
   const std::string quelmRootDir = sys::DirPath(sys::CleanPath(currDir + "/.."));
-  if (!chartMode) {
-    if (errors::Error err = refuseNameUsedElsewhere(quelmRootDir, experimentDetails)) return err;
-  }
+  const bool chartMode = isChartMode(generationType);
+  if (errors::Error err = refuseBeforeMaking(quelmRootDir, experimentDetails, chartMode, chartType)) return err;
 
   const std::string categoryDIR = quelmRootDir + "/experiments/" + experimentDetails.Category;
   if (errors::Error err = createDirectoryIfNotPresent(categoryDIR)) return err;

@@ -11,10 +11,8 @@ namespace generate_experiment {
 // root two levels above the working directory and writes the experiment's
 // sources (`generationType` other than "chart" in any letter case) or its
 // chart metadata for `chartType` ("all", "category", "experiment").
-// Before anything is made it refuses, in this order: a ".." element in Name
-// or Category, an empty Name, an empty Category, in chart mode a chart type
-// other than those three, and in experiment mode a Name that another
-// category already uses (its chaos library would be overwritten).
+// Once the root is found, and before anything is made, it refuses what
+// refuseBeforeMaking (refusals.h) refuses.
 // Returns the first failure unchanged.
 errors::Error GenerateExperiment(std::string_view attributeFile, std::string_view chartType,
                                  std::string_view generationType);

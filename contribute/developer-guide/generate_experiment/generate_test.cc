@@ -19,7 +19,8 @@ using sys::testing::ScratchDir;
 // (the category's chart files), "experiment-charts" (the experiment's chart
 // files); an empty text when it left the experiment root and none of them,
 // "no experiment root" when not even that, or "error: " and the message.
-// With `demoInOther`, experiments/other/demo is there beforehand.
+// With `demoInOther`, the sources of experiments/other/demo are there
+// beforehand.
 std::string ModeRun(std::string_view chartType, std::string_view generationType,
                     std::string_view attributes = "name: demo\ncategory: lab\n", bool demoInOther = false) {
   ScratchDir scratch;
@@ -32,7 +33,7 @@ std::string ModeRun(std::string_view chartType, std::string_view generationType,
   }
   sys::testing::WriteFileOrDie(tool + "/icons/k8s.png", "icon");
   sys::testing::WriteFileOrDie(tool + "/attribute.yaml", attributes);
-  if (demoInOther) sys::testing::MakeDirsOrDie(scratch / "repo/experiments/other/demo");
+  if (demoInOther) sys::testing::MakeDirsOrDie(scratch / "repo/experiments/other/demo/experiment");
   ScopedChdir in(tool);
   ScopedEnv pwd("PWD", nullptr);
   const errors::Error err = GenerateExperiment("attribute.yaml", chartType, generationType);
@@ -82,6 +83,7 @@ TEST(GenerateExperimentTest, RefusalsComeInOrderBeforeAnythingIsMade) {
   const std::string noName = "error: the attribute file gives no name";
   const std::string noCategory = "error: the attribute file gives no category";
   const std::string badType = R"(error: invalid chart type "bogus": want "all", "category" or "experiment")";
+  const std::string notOneFolder = R"(: it must be a single folder name, not "." and without "/")";
   const std::string usedByOther =
       R"(error: name "demo" is already used by experiments/other/demo: its chaos library chaoslib/quelm/demo would )"
       "be overwritten";
@@ -98,6 +100,10 @@ TEST(GenerateExperimentTest, RefusalsComeInOrderBeforeAnythingIsMade) {
       {"name: ''\ncategory: lab\n", "all", "chart", noName},
       {"name: demo\n", "bogus", "chart", noCategory},
       {"name: demo\ncategory: ~\n", "all", "experiment", noCategory},
+      {"name: a/b\n", "bogus", "chart", noCategory},
+      {"name: .\ncategory: /\n", "bogus", "chart", R"(error: invalid name ".")" + notOneFolder},
+      {"name: demo\ncategory: /\n", "bogus", "chart", R"(error: invalid category "/")" + notOneFolder},
+      {"name: demo\ncategory: ./lab\n", "all", "experiment", R"(error: invalid category "./lab")" + notOneFolder},
       {"name: demo\ncategory: lab\n", "bogus", "chart", badType},
       {"name: demo\ncategory: lab\n", "bogus", "experiment", usedByOther},
       // What chart mode writes is the experiment's own, so a shared name is no matter there.

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "format/format.h"
@@ -11,18 +12,52 @@
 namespace generate_experiment {
 namespace {
 
-// True when `candidate` is `own` or a directory above it, by text.
-bool IsOwnOrAbove(const std::string& candidate, const std::string& own) {
-  const std::string clean = sys::CleanPath(candidate);
-  return clean == own || own.starts_with(clean == "/" ? clean : clean + "/");
+bool holdsParentElement(std::string_view path) {
+  for (std::size_t start = 0;;) {
+    const std::size_t slash = path.find('/', start);
+    if (path.substr(start, slash == std::string_view::npos ? slash : slash - start) == "..") return true;
+    if (slash == std::string_view::npos) return false;
+    start = slash + 1;
+  }
+}
+
+bool isNoFolderName(std::string_view value) { return value == "." || value.find('/') != std::string_view::npos; }
+
+// "invalid name "...": REASON" for Name when `fails` holds for it, else the
+// same for Category, else success.
+errors::Error refuseFirstFailing(const types::Experiment& experimentDetails, bool (*fails)(std::string_view),
+                                 std::string_view reason) {
+  using Field = std::pair<std::string_view, const std::string*>;
+  for (const auto& [what, value] : {Field{"name", &experimentDetails.Name}, Field{"category", &experimentDetails.Category}}) {
+    if (fails(*value)) return errors::Error::New(format::Sprintf("invalid %s %q: %s", what, *value, reason));
+  }
+  return {};
 }
 
 }  // namespace
+
+errors::Error refuseBeforeMaking(std::string_view quelmRootDir, const types::Experiment& experimentDetails,
+                                 bool chartMode, std::string_view chartType) {
+  if (errors::Error err = refuseEscapingPaths(experimentDetails)) return err;
+  if (errors::Error err = refuseMissingNames(experimentDetails)) return err;
+  if (errors::Error err = refuseNonFolderNames(experimentDetails)) return err;
+  if (chartMode) return refuseUnknownChartType(chartType);
+  return refuseNameUsedElsewhere(quelmRootDir, experimentDetails);
+}
+
+errors::Error refuseEscapingPaths(const types::Experiment& experimentDetails) {
+  return refuseFirstFailing(experimentDetails, holdsParentElement, "a \"..\" path element would leave the repository");
+}
 
 errors::Error refuseMissingNames(const types::Experiment& experimentDetails) {
   if (experimentDetails.Name.empty()) return errors::Error::New("the attribute file gives no name");
   if (experimentDetails.Category.empty()) return errors::Error::New("the attribute file gives no category");
   return {};
+}
+
+errors::Error refuseNonFolderNames(const types::Experiment& experimentDetails) {
+  return refuseFirstFailing(experimentDetails, isNoFolderName,
+                            "it must be a single folder name, not \".\" and without \"/\"");
 }
 
 errors::Error refuseUnknownChartType(std::string_view chartType) {
@@ -38,12 +73,10 @@ errors::Error refuseNameUsedElsewhere(std::string_view quelmRootDir, const types
   if (errors::Error err = sys::ListDirectory(experimentsDIR, &categories)) return err;
   const std::string& name = experimentDetails.Name;
   const std::string ownRootDIR = experimentsDIR + "/" + experimentDetails.Category + "/" + name;
-  const std::string ownRoot = sys::CleanPath(ownRootDIR);
   for (const std::string& other : categories) {
     if (other == experimentDetails.Category) continue;
     const std::string otherRootDIR = format::Sprintf("%s/%s/%s", experimentsDIR, other, name);
-    if (!sys::IsDirectory(otherRootDIR) || IsOwnOrAbove(otherRootDIR, ownRoot)) continue;
-    if (sys::SameFile(otherRootDIR, ownRootDIR)) continue;
+    if (!sys::IsDirectory(otherRootDIR + "/experiment") || sys::SameFile(otherRootDIR, ownRootDIR)) continue;
     return errors::Error::New(
         format::Sprintf("name %q is already used by experiments/%s/%s: its chaos library chaoslib/quelm/%s would "
                         "be overwritten",

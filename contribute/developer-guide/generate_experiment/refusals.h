@@ -1,8 +1,9 @@
 #ifndef QUELM_GENERATE_EXPERIMENT_REFUSALS_H_
 #define QUELM_GENERATE_EXPERIMENT_REFUSALS_H_
 
-// What stops a run before anything is made, where going on would report
-// success for files that nothing builds, or overwrite another experiment.
+// What stops a run before anything is made, where going on would write
+// outside the repository or the folders a name stands for, report success
+// for files that nothing builds, or overwrite another experiment.
 
 #include <string_view>
 
@@ -11,10 +12,33 @@
 
 namespace generate_experiment {
 
+// Every refusal below that applies to the run, in the one order a run meets
+// them, the first found returned unchanged: what the attribute file says,
+// then what the command line says, then what the repository holds.
+// `quelmRootDir` is the repository root; `chartMode` tells the two modes
+// apart, and `chartType` is the chart type asked for (read in chart mode).
+errors::Error refuseBeforeMaking(std::string_view quelmRootDir, const types::Experiment& experimentDetails,
+                                 bool chartMode, std::string_view chartType);
+
+// Name and Category go into paths as they are; a ".." element in either
+// would put generated files outside the repository. Fails with
+//   invalid name "../x": a ".." path element would leave the repository
+// (or "invalid category ..."); every other value passes.
+errors::Error refuseEscapingPaths(const types::Experiment& experimentDetails);
+
 // An empty Name would write hidden files (".go") one level too high, and an
 // empty Category would put the experiment straight into experiments/. Fails
 // with "the attribute file gives no name", else "... gives no category".
 errors::Error refuseMissingNames(const types::Experiment& experimentDetails);
+
+// Name and Category each name one folder: "." would write the files one
+// level too high (hidden "..go" files, or no category level at all), and a
+// "/" would nest them below other folders or start at the root. Fails, Name
+// first, with
+//   invalid name "a/b": it must be a single folder name, not "." and without "/"
+// (or "invalid category ..."). ".." is left to refuseEscapingPaths; ".x",
+// "x." and names with spaces are ordinary names.
+errors::Error refuseNonFolderNames(const types::Experiment& experimentDetails);
 
 // In chart mode anything but exactly "all", "category" or "experiment"
 // would write no chart at all. Fails with
@@ -26,11 +50,13 @@ errors::Error refuseUnknownChartType(std::string_view chartType);
 // lose its library. Fails, for the first such category in byte order, with
 //   name "x" is already used by experiments/a/x: its chaos library
 //   chaoslib/quelm/x would be overwritten
-// when {root}/experiments/{other}/{name} is a directory for a category other
-// than this run's. A path that is this run's own experiment root or lies
-// above it (a category holding slashes, or reached through a link) is no
-// other category. No experiments/ at all is no failure (making the category
-// directory reports it); one that cannot be listed is.
+// when {root}/experiments/{other}/{name}/experiment, the experiment's
+// sources, is a directory for a category other than this run's; charts
+// alone, which bring no library, are no other experiment. A category that is
+// this run's own through a symbolic link is none other either. Name and
+// Category are single folder names (refuseNonFolderNames). No experiments/
+// at all is no failure (making the category directory reports it); one that
+// cannot be listed is.
 errors::Error refuseNameUsedElsewhere(std::string_view quelmRootDir, const types::Experiment& experimentDetails);
 
 }  // namespace generate_experiment

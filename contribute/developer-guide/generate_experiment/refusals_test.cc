@@ -22,6 +22,54 @@ types::Experiment Named(std::string name, std::string category) {
   return experiment;
 }
 
+TEST(RefuseEscapingPathsTest, OnlyAParentElementIsRefused) {
+  const struct {
+    std::string name, category, want;
+  } cases[] = {
+      {"demo", "lab", ""},
+      {"", "", ""},
+      {"a/b", "c/d", ""},
+      {"...", "..x", ""},
+      {"x..", ".. ", ""},
+      {"/abs", "./here", ""},
+      {"..", "lab", R"(invalid name "..": a ".." path element would leave the repository)"},
+      {"../x", "lab", R"(invalid name "../x": a ".." path element would leave the repository)"},
+      {"a/..", "lab", R"(invalid name "a/..": a ".." path element would leave the repository)"},
+      {"a//../b", "lab", R"(invalid name "a//../b": a ".." path element would leave the repository)"},
+      {"demo", "../../etc", R"(invalid category "../../etc": a ".." path element would leave the repository)"},
+      {"../n", "../c", R"(invalid name "../n": a ".." path element would leave the repository)"},
+      {"\xff/..", "lab", R"(invalid name "\xff/..": a ".." path element would leave the repository)"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(refuseEscapingPaths(Named(c.name, c.category)).message(), c.want) << c.name << " / " << c.category;
+  }
+}
+
+TEST(RefuseNonFolderNamesTest, OnlyOneFolderNamePasses) {
+  const std::string reason = R"(: it must be a single folder name, not "." and without "/")";
+  const struct {
+    std::string name, category, want;
+  } cases[] = {
+      {"demo", "lab", ""},
+      {".x", "x.", ""},
+      {"my demo", " ", ""},
+      {"...", "..", ""},  // ".." is refuseEscapingPaths's
+      {".", "lab", R"(invalid name ".")" + reason},
+      {"/", "lab", R"(invalid name "/")" + reason},
+      {"a/b", "lab", R"(invalid name "a/b")" + reason},
+      {"./x", "lab", R"(invalid name "./x")" + reason},
+      {"x/", "lab", R"(invalid name "x/")" + reason},
+      {"demo", ".", R"(invalid category ".")" + reason},
+      {"demo", "/", R"(invalid category "/")" + reason},
+      {"demo", "a/b", R"(invalid category "a/b")" + reason},
+      {"demo", "./x", R"(invalid category "./x")" + reason},
+      {"a/b", ".", R"(invalid name "a/b")" + reason},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(refuseNonFolderNames(Named(c.name, c.category)).message(), c.want) << c.name << " / " << c.category;
+  }
+}
+
 TEST(RefuseMissingNamesTest, NameFirstThenCategory) {
   const struct {
     std::string name, category, want;
@@ -51,13 +99,44 @@ TEST(RefuseUnknownChartTypeTest, OnlyTheThreeTypesExactly) {
   for (const auto& c : cases) EXPECT_EQ(refuseUnknownChartType(c.type).message(), c.want) << c.type;
 }
 
-// A repository root with experiments/{a/x/, z/x/, lab/demo/, c/x (a file),
-// p/q/, to-lab -> lab} beside chaoslib/.
+// The first refusal that applies wins; each mode has its own last one.
+TEST(RefuseBeforeMakingTest, TheOrderARunMeetsThem) {
+  const std::string usedByA =
+      "name \"x\" is already used by experiments/a/x: its chaos library chaoslib/quelm/x would be overwritten";
+  const std::string badType = R"(invalid chart type "bogus": want "all", "category" or "experiment")";
+  const std::string notOneFolder = R"(: it must be a single folder name, not "." and without "/")";
+  const struct {
+    std::string name, category;
+    bool chartMode;
+    std::string chartType, want;
+  } cases[] = {
+      {"../x", "", false, "all", R"(invalid name "../x": a ".." path element would leave the repository)"},
+      {"", "..", true, "bogus", R"(invalid category "..": a ".." path element would leave the repository)"},
+      {"", "a/b", false, "all", "the attribute file gives no name"},
+      {"a/b", "", false, "all", "the attribute file gives no category"},
+      {".", "lab", true, "bogus", R"(invalid name ".")" + notOneFolder},
+      {"x", "a/b", false, "all", R"(invalid category "a/b")" + notOneFolder},
+      {"x", "lab", true, "bogus", badType},
+      {"x", "lab", true, "all", ""},  // charts bring no library
+      {"x", "lab", false, "bogus", usedByA},  // no chart type in experiment mode
+      {"x", "a", false, "all", ""},
+  };
+  ScratchDir root;
+  MakeDirsOrDie(root / "experiments/a/x/experiment");
+  for (const auto& c : cases) {
+    EXPECT_EQ(refuseBeforeMaking(root.path(), Named(c.name, c.category), c.chartMode, c.chartType).message(), c.want)
+        << c.name << " / " << c.category << (c.chartMode ? ", chart " : ", experiment ") << c.chartType;
+  }
+}
+
+// A repository root with experiments/{a/x/experiment/, z/x/experiment/,
+// lab/demo/experiment/, b/x/charts/, c/x (a file), to-lab -> lab} beside
+// chaoslib/.
 class RefuseNameUsedElsewhereTest : public ::testing::Test {
  protected:
   RefuseNameUsedElsewhereTest() {
-    for (const char* dir : {"experiments/a/x", "experiments/z/x", "experiments/lab/demo", "experiments/p/q",
-                            "chaoslib/quelm"}) {
+    for (const char* dir : {"experiments/a/x/experiment", "experiments/z/x/experiment",
+                            "experiments/lab/demo/experiment", "experiments/b/x/charts", "chaoslib/quelm"}) {
       MakeDirsOrDie(root_ / dir);
     }
     sys::testing::WriteFileOrDie(root_ / "experiments/c/x", "");
@@ -76,6 +155,7 @@ class RefuseNameUsedElsewhereTest : public ::testing::Test {
 TEST_F(RefuseNameUsedElsewhereTest, AnotherCategorysExperimentIsRefused) {
   EXPECT_EQ(Refusal("x", "lab"), UsedBy("x", "a"));  // a before z, whatever the listing order
   EXPECT_EQ(Refusal("x", "new"), UsedBy("x", "a"));
+  EXPECT_EQ(Refusal("x", "b"), UsedBy("x", "a"));  // b's charts do not make it b's
   EXPECT_EQ(Refusal("x", "z"), UsedBy("x", "a"));
   EXPECT_EQ(Refusal("demo", "a"), UsedBy("demo", "lab"));
 }
@@ -87,21 +167,43 @@ TEST_F(RefuseNameUsedElsewhereTest, WhatIsNoOtherExperimentPasses) {
       {"the same category again", "demo", "lab"},
       {"a name nobody uses", "fresh", "lab"},
       {"a regular file of that name", "c-only", "lab"},
-      {"the same category written with a trailing slash", "demo", "lab/"},
       {"the same category through a link", "demo", "to-lab"},
-      {"an own category holding a slash", "q", "p/q"},
-      {"the directory above experiments/", "chaoslib", "lab"},
-      {"experiments/ itself", "experiments", "lab"},
   };
   sys::testing::WriteFileOrDie(root_ / "experiments/c/c-only", "");
   for (const auto& c : cases) EXPECT_EQ(Refusal(c.name, c.category), "") << c.what;
+}
+
+// Only the experiment's sources make a name another category's: charts, a
+// file named "experiment", or an experiment root without its sources do not.
+TEST(RefuseNameUsedElsewhereSourcesTest, OnlyAnExperimentDirectoryCounts) {
+  const struct {
+    std::string what, other;  // below {root}/experiments/b/x
+    bool directory;
+    std::string want;
+  } cases[] = {
+      {"charts only", "charts/icons", true, ""},
+      {"an empty experiment root", "", true, ""},
+      {"a file named experiment", "experiment", false, ""},
+      {"the experiment's sources", "experiment", true,
+       "name \"x\" is already used by experiments/b/x: its chaos library chaoslib/quelm/x would be overwritten"},
+  };
+  for (const auto& c : cases) {
+    ScratchDir root;
+    const std::string path = root / ("experiments/b/x/" + c.other);
+    if (c.directory) {
+      MakeDirsOrDie(path);
+    } else {
+      sys::testing::WriteFileOrDie(path, "");
+    }
+    EXPECT_EQ(refuseNameUsedElsewhere(root.path(), Named("x", "a")).message(), c.want) << c.what;
+  }
 }
 
 TEST(RefuseNameUsedElsewhereListingTest, NoExperimentsIsLeftToTheMakeAnUnlistableOneIsNot) {
   ScratchDir root;
   EXPECT_THAT(refuseNameUsedElsewhere(root.path(), Named("x", "lab")), errors::IsOk());
 
-  MakeDirsOrDie(root / "experiments/a/x");
+  MakeDirsOrDie(root / "experiments/a/x/experiment");
   ::chmod((root / "experiments").c_str(), 0311);  // searchable, not readable
   sys::testing::GiveToUnprivilegedUser(root.path());
   if (const std::string why = sys::testing::WhyUnreachableByOthers(root.path()); !why.empty()) GTEST_SKIP() << why;

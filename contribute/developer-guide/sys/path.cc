@@ -70,10 +70,9 @@ bool SameFile(std::string_view a, std::string_view b) {
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-errors::Error MakeDirectory(std::string_view path) {
-  if (HoldsNul(path)) return PathError("mkdir", path, EINVAL);
-  if (::mkdir(std::string(path).c_str(), 0755) != 0) return PathError("mkdir", path, errno);
-  return {};
+int MakeDirectoryErrno(std::string_view path) {
+  if (HoldsNul(path)) return EINVAL;
+  return ::mkdir(std::string(path).c_str(), 0755) == 0 ? 0 : errno;
 }
 
 }  // namespace sys

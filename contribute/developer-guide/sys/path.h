@@ -7,8 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "errors/error.h"
-
 namespace sys {
 
 // The shortest path naming the same file by text alone: runs of slashes
@@ -33,9 +31,11 @@ bool IsDirectory(std::string_view path);
 // following symbolic links.
 bool SameFile(std::string_view a, std::string_view b);
 
-// Makes the one directory `path` with mode 0755 (less the umask). Fails with
-// "mkdir PATH: REASON".
-errors::Error MakeDirectory(std::string_view path);
+// Makes the one directory `path` with mode 0755 (less the umask) and gives
+// the errno value of the attempt: 0 when it is made, EEXIST when anything,
+// even a dangling symbolic link, is already there. A path holding a NUL byte
+// gives EINVAL.
+int MakeDirectoryErrno(std::string_view path);
 
 }  // namespace sys
 

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 
-#include "errors/error_matchers.h"
 #include "sys/test_support.h"
 
 namespace sys {
@@ -79,22 +79,22 @@ TEST(StatErrnoTest, TellsMissingFromOtherFailures) {
 TEST(MakeDirectoryTest, MakesOneLevelWithMode0755LessTheUmask) {
   ScratchDir scratch;
   const mode_t old_mask = ::umask(027);
-  const errors::Error made = MakeDirectory(scratch / "d");
+  const int made = MakeDirectoryErrno(scratch / "d");
   ::umask(old_mask);
-  ASSERT_THAT(made, errors::IsOk());
+  ASSERT_EQ(made, 0);
   struct stat st;
   ASSERT_EQ(::stat((scratch / "d").c_str(), &st), 0);
   EXPECT_TRUE(S_ISDIR(st.st_mode));
   EXPECT_EQ(st.st_mode & 07777, 0750u);
 }
 
-TEST(MakeDirectoryTest, FailuresReadAsTheSystemReportsThem) {
+TEST(MakeDirectoryTest, FailuresAreTheSystemsErrnoValues) {
   ScratchDir scratch;
-  const std::string missing_parent = scratch / "no/d";
-  EXPECT_EQ(MakeDirectory(missing_parent).message(), "mkdir " + missing_parent + ": no such file or directory");
-  EXPECT_EQ(MakeDirectory(scratch.path()).message(), "mkdir " + scratch.path() + ": file exists");
-  const std::string with_nul("d\0e", 3);
-  EXPECT_EQ(MakeDirectory(with_nul).message(), "mkdir " + with_nul + ": invalid argument");
+  EXPECT_EQ(MakeDirectoryErrno(scratch / "no/d"), ENOENT);
+  EXPECT_EQ(MakeDirectoryErrno(scratch.path()), EEXIST);
+  ASSERT_EQ(::symlink("nowhere", (scratch / "dangling").c_str()), 0);
+  EXPECT_EQ(MakeDirectoryErrno(scratch / "dangling"), EEXIST);
+  EXPECT_EQ(MakeDirectoryErrno(std::string_view("d\0e", 3)), EINVAL);
   EXPECT_FALSE(sys::testing::Exists("d"));
 }
 
