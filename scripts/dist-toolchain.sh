@@ -40,8 +40,9 @@ install_zig() {
 private_apt() {
   local apt=$toolchain/apt
   mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$apt/state" "$apt/sources.list.d"
-  # shellcheck disable=SC1091
-  local suite; suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
+  local suite
+  # shellcheck source=/dev/null
+  suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
   echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian $suite main" \
     >"$apt/sources.list"
   apt-get -q -o Dir::Etc::SourceList="$apt/sources.list" -o Dir::Etc::SourceParts="$apt/sources.list.d" \

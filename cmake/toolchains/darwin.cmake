@@ -8,8 +8,11 @@ set(CMAKE_AR ${CMAKE_CURRENT_LIST_DIR}/zig-ar CACHE FILEPATH "")
 set(CMAKE_RANLIB ${CMAKE_CURRENT_LIST_DIR}/zig-ranlib CACHE FILEPATH "")
 set(CMAKE_C_FLAGS_INIT "-target ${QUELM_ZIG_TARGET}")
 set(CMAKE_CXX_FLAGS_INIT "-target ${QUELM_ZIG_TARGET}")
-# zig's linker keeps the symbol table whatever -s says. LLVM's strip signs
-# what it strips again, as arm64 macOS requires of every binary it runs.
+# With -s zig's linker leaves out the debug map, whose object paths would
+# make the binary's UUID differ from one checkout to another; it keeps the
+# symbol table, which LLVM's strip removes, signing the binary again as arm64
+# macOS requires of every binary it runs.
+set(CMAKE_EXE_LINKER_FLAGS_INIT -s)
 set(QUELM_DIST_STRIP llvm-strip-14 CACHE STRING "Strips the shipped tool")
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
