@@ -1,4 +1,5 @@
-# Thin wrapper over CMake + Ninja. Targets: build, test, demo, fuzz, tidy, bench, dist, clean.
+# Thin wrapper over CMake + Ninja. Targets: build, test, test-release, test-darwin, demo, fuzz, tidy, bench, dist,
+# clean.
 BUILD_DIR    ?= build/release
 SAN_DIR      ?= build/sanitize
 FUZZ_DIR     ?= build/fuzz
@@ -26,7 +27,25 @@ ifeq ($(SANITIZE),1)
   CMAKE_FLAGS += -DQUELM_SANITIZE=ON -DQUELM_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 endif
 
-.PHONY: all build test demo fuzz tidy bench dist clean deps
+# The release binaries that `make dist` stages, for the end-to-end tests and
+# the benchmarks: VERSION is the one of project() in CMakeLists.txt.
+VERSION      := $(shell sed -n 's/^project(quelm-sdk VERSION \([^ )]*\).*/\1/p' CMakeLists.txt)
+STAGE_DIR    := build/dist-stage
+ARCH         ?= amd64
+RELEASE_TOOL ?= $(STAGE_DIR)/quelm-sdk-$(VERSION)-linux-$(ARCH)/quelm-sdk
+# One native build of the tests serves both processors: moving it to the
+# other binary rebuilds one file.
+RELEASE_E2E_DIR := build/release-e2e
+# Another processor's binary runs under the user-mode emulator, named here so
+# that nothing depends on the kernel's binfmt registration.
+ifeq ($(ARCH),arm64)
+  RELEASE_LAUNCHER := qemu-aarch64-static
+  RELEASE_DEPS := qemu
+else ifneq ($(ARCH),amd64)
+  $(error ARCH must be amd64 or arm64, not $(ARCH))
+endif
+
+.PHONY: all build test test-release test-darwin demo fuzz tidy bench dist clean deps
 
 all: build
 
@@ -44,6 +63,20 @@ endif
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# The end-to-end tests (CTest label e2e) against the staged release binary of
+# ARCH, from a native build of the tests alone.
+test-release:
+	@scripts/ensure-deps.sh $(RELEASE_DEPS)
+	@test -x $(RELEASE_TOOL) || { echo "no release binary at $(RELEASE_TOOL): run make dist first" >&2; exit 1; }
+	cmake -S . -B $(RELEASE_E2E_DIR) -G Ninja -DQUELM_BENCH=OFF \
+	  -DQUELM_TOOL_UNDER_TEST=$(abspath $(RELEASE_TOOL)) -DQUELM_TOOL_LAUNCHER=$(RELEASE_LAUNCHER)
+	cmake --build $(RELEASE_E2E_DIR) -j $(JOBS) --target e2e_tests
+	cd $(RELEASE_E2E_DIR) && ctest -L e2e --output-on-failure -j $(JOBS)
+
+# The darwin binaries, which cannot run here, by their Mach-O headers.
+test-darwin:
+	/usr/bin/python3 tests/darwin_binaries_test.py
 
 # Runs the tool as a contributor would, in a scratch copy of the repository
 # skeleton, so the checkout stays clean and the demo can run again.
@@ -67,8 +100,9 @@ tidy: deps $(FUZZ_DIR)/build.ninja
 	$(CLANG_ENV) cmake -S . -B $(CLANG_DIR) -G Ninja >/dev/null
 	@scripts/run-clang-tidy.sh $(JOBS) $(CLANG_DIR) $(FUZZ_DIR) '$(TIDY_FILES)'
 
+# The release binary compared is the one of this machine's processor.
 bench: build
-	@scripts/run-benchmarks.sh $(BUILD_DIR)
+	@scripts/run-benchmarks.sh $(BUILD_DIR) $(STAGE_DIR)/quelm-sdk-$(VERSION)-linux-amd64/quelm-sdk
 
 # The release archives of every target, built from this machine with the
 # pinned cross toolchain under build/toolchain: build/dist/*.tar.gz and SHA256SUMS.

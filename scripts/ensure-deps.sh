@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Checks quickly that the build's tools and libraries are present; installs the
 # missing ones with apt-get when running as root, else prints the command.
-#   scripts/ensure-deps.sh [clang] [dist]
+#   scripts/ensure-deps.sh [clang] [dist] [qemu]
 # "clang" adds what the clang build, the fuzz targets and clang-tidy need;
 # "dist" the release builds' cross toolchain (scripts/dist-toolchain.sh),
-# with the Debian packages it needs at pinned versions.
+# with the Debian packages it needs at pinned versions; "qemu" the emulator
+# the linux-arm64 release binary is tested under, pinned likewise.
 set -euo pipefail
 
 if [ "$(uname -s)" = Darwin ]; then
@@ -61,6 +62,9 @@ for group in "$@"; do
       need_cmd dpkg-source dpkg-dev=1.21.23
       need_cmd npm npm=9.2.0~ds1-1
       need_cmd llvm-strip-14 llvm-14=1:14.0.6-12
+      ;;
+    qemu)
+      need_cmd qemu-aarch64-static qemu-user-static=1:7.2+dfsg-7+deb12u18+b3
       ;;
     *) echo "$0: unknown group $group" >&2; exit 2 ;;
   esac

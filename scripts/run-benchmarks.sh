@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # make bench: every benchmark of a build directory, then the whole-process
 # comparisons (tool against the C floor; the decode against a bare libyaml
-# scan; template engine against Go's own, when a Go toolchain is present).
-#   scripts/run-benchmarks.sh BUILD_DIR
+# scan; template engine against Go's own, when a Go toolchain is present;
+# the release binary of make dist against this build's, when it is there).
+#   scripts/run-benchmarks.sh BUILD_DIR [RELEASE_TOOL]
 #
 # Each ratio with a goal is printed as met or missed (bench/goal.sh), and
 # gathered at the end. A missed goal is a reading of a possibly busy
 # machine, not a failure: the status is non-zero only when a benchmark
 # fails to run, and every benchmark runs whatever the others do.
 set -uo pipefail
-build=${1:?usage: run-benchmarks.sh BUILD_DIR}
+build=${1:?usage: run-benchmarks.sh BUILD_DIR [RELEASE_TOOL]}
+release=${2:-}
 src=$(cd "$(dirname "$0")/.." && pwd)
 . "$src/bench/goal.sh"
 log=$(mktemp)
@@ -46,6 +48,11 @@ if command -v go >/dev/null 2>&1; then
   run template_bench_compare "$src/bench/template_bench_compare.sh" "$build"
 else
   echo "== template_bench_compare: left out, no Go toolchain (golang-go)"
+fi
+if [ -n "$release" ] && [ -x "$release" ]; then
+  run release_bench "$src/bench/release_bench.sh" "$build" "$release" 15
+else
+  echo "== release_bench: left out, no release binary at ${release:-(none named)}; make dist makes it"
 fi
 
 echo "== summary"

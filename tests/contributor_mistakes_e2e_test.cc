@@ -304,6 +304,7 @@ TEST(ContributorMistakesE2E, InputBiggerThanMemory) {
   GTEST_SKIP() << "the limit is set with RLIMIT_AS, which only Linux enforces";
 #endif
   if (kAddressSanitizer) GTEST_SKIP() << "the address sanitizer reserves more address space than these limits allow";
+  if (const std::string why = WhyNoAddressSpaceLimit(); !why.empty()) GTEST_SKIP() << why;
   constexpr std::size_t kMiB = std::size_t{1} << 20;
   const std::vector<std::string> fromDevZero = {"generate", "experiment", "-f", "/dev/zero"};
   const struct {

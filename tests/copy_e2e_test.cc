@@ -90,6 +90,10 @@ TEST_F(CopyE2E, InheritedIgnoredChildSignalHidesNoOutcome) {
 }
 
 TEST_F(CopyE2E, CpThatCannotStart) {
+  if (!ToolUnderTest().launcher.empty()) {
+    GTEST_SKIP() << "the tool runs under an emulator: qemu-user runs posix_spawn's vfork as a plain fork, so "
+                    "glibc's posix_spawn cannot hand a failed exec back and the child only exits 127";
+  }
   sys::testing::WriteFileOrDie(FakeBin() + "/cp", "#!/nonexistent/interpreter\n", 0755);
   const ToolRun run = RunWithPath(FakeBin());
   EXPECT_EQ(run.status, 1);

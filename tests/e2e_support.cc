@@ -35,20 +35,20 @@ std::string FromEnvironment(const char* name, const char* fallback) {
   return value != nullptr && *value != '\0' ? value : fallback;
 }
 
-std::string Binary() { return FromEnvironment("QUELM_BINARY", QUELM_DEFAULT_BINARY); }
-
-// The binary to run with `options`. The unprivileged user may not reach the
-// build's own (a checkout below a private home folder): it gets a copy in
-// `scratch`, which it can reach wherever the checkout lies.
-std::string ToolFor(const ToolOptions& options, const sys::testing::ScratchDir& scratch) {
-  if (!options.unprivileged) return Binary();
+// The tool to run with `options`. The unprivileged user may not reach the
+// binary under test (a checkout below a private home folder): it gets a copy
+// in `scratch`, which it can reach wherever the checkout lies.
+ToolCommand ToolFor(const ToolOptions& options, const sys::testing::ScratchDir& scratch) {
+  ToolCommand tool = ToolUnderTest();
+  if (!options.unprivileged) return tool;
   std::string copy = scratch / "quelm-sdk";
   if (!sys::testing::Exists(copy)) {
     std::error_code ignored;  // no copy: the run ends in status 127
-    std::filesystem::copy_file(Binary(), copy, ignored);
+    std::filesystem::copy_file(tool.binary, copy, ignored);
     sys::testing::GiveToUnprivilegedUser(scratch.path());
   }
-  return copy;
+  tool.binary = std::move(copy);
+  return tool;
 }
 
 // In a child: a mount namespace of its own, with each of `paths` bound
@@ -75,8 +75,8 @@ bool BindReadOnly([[maybe_unused]] const std::vector<std::string>& paths) {
 // environment, directory, descriptors, limits and user (after the capture
 // files are open), then the tool. Never returns nor throws: a failure ends
 // the child with status 125 (a mount, limit or user refused), 126 or 127.
-[[noreturn]] void ExecTool(const std::string& binary, const std::vector<std::string>& args,
-                           const ToolOptions& options, const std::string& out_file, const std::string& err_file) {
+[[noreturn]] void ExecTool(const ToolCommand& tool, const std::vector<std::string>& args, const ToolOptions& options,
+                           const std::string& out_file, const std::string& err_file) {
   if (!options.read_only.empty() && !BindReadOnly(options.read_only)) _exit(125);
   if (::chdir(options.cwd.c_str()) != 0) _exit(126);
   if (options.set_pwd) ::setenv("PWD", options.cwd.c_str(), 1);
@@ -102,16 +102,16 @@ bool BindReadOnly([[maybe_unused]] const std::vector<std::string>& paths) {
     ::dup2(err, STDERR_FILENO);
   }
   if (options.ignore_child_signal) ::signal(SIGCHLD, SIG_IGN);  // survives the exec
-  std::vector<char*> argv{const_cast<char*>(binary.c_str())};
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
+  std::vector<std::string> words = tool.Argv(args);
+  std::vector<char*> argv(words.size() + 1, nullptr);
+  std::transform(words.begin(), words.end(), argv.begin(), [](std::string& word) { return word.data(); });
   if (options.unprivileged && !sys::testing::BecomeUnprivileged()) _exit(125);
   // Last, since this process may already hold more than the limit allows.
   if (options.address_space_limit != 0) {
     const rlimit limit{options.address_space_limit, options.address_space_limit};
     if (::setrlimit(RLIMIT_AS, &limit) != 0) _exit(125);
   }
-  ::execv(binary.c_str(), argv.data());
+  ::execv(tool.program().c_str(), argv.data());
   _exit(127);
 }
 
@@ -157,13 +157,32 @@ const std::vector<std::string> kTemplateNames = {
 
 const std::string ScratchRepo::kIcon = std::string("\x89PNG\r\n\x1a\n fixture icon \0 bytes", 29);
 
+ToolCommand ToolUnderTest() {
+  return {FromEnvironment("QUELM_TOOL_LAUNCHER", QUELM_DEFAULT_LAUNCHER),
+          FromEnvironment("QUELM_BINARY", QUELM_DEFAULT_BINARY)};
+}
+
+std::string WhyNoAddressSpaceLimit() {
+  if (ToolUnderTest().launcher.empty()) return "";
+  return "the tool runs under an emulator: the limit would bound the emulator's own address space too "
+         "(qemu-user's translation buffer alone takes 128 MiB), not the tool's allocations";
+}
+
+std::vector<std::string> ToolCommand::Argv(const std::vector<std::string>& args) const {
+  std::vector<std::string> argv;
+  if (!launcher.empty()) argv.push_back(launcher);
+  argv.push_back(binary);
+  argv.insert(argv.end(), args.begin(), args.end());
+  return argv;
+}
+
 ToolRun RunTool(const std::vector<std::string>& args, const ToolOptions& options) {
   if (!options.stderr_on_terminal) return std::move(RunToolsAtOnce({{args, options}}).front());
   sys::testing::ScratchDir capture;
-  const std::string binary = ToolFor(options, capture);  // before forking: the child must not throw
+  const ToolCommand tool = ToolFor(options, capture);  // before forking: the child must not throw
   int master;
   const pid_t pid = sys::testing::ForkOnTerminal(&master);
-  if (pid == 0) ExecTool(binary, args, options, capture / "out", capture / "err");
+  if (pid == 0) ExecTool(tool, args, options, capture / "out", capture / "err");
   ToolRun run;
   run.err = ReadTerminal(master);
   ::close(master);
@@ -174,15 +193,19 @@ ToolRun RunTool(const std::vector<std::string>& args, const ToolOptions& options
 
 std::vector<ToolRun> RunToolsAtOnce(const std::vector<std::pair<std::vector<std::string>, ToolOptions>>& runs) {
   sys::testing::ScratchDir capture;
-  std::vector<std::string> binaries, outs, errs;
+  std::vector<ToolCommand> tools;
+  std::vector<std::string> outs, errs;
   for (std::size_t i = 0; i < runs.size(); ++i) {
-    binaries.push_back(ToolFor(runs[i].second, capture));
+    tools.push_back(ToolFor(runs[i].second, capture));
     outs.push_back(capture / ("out" + std::to_string(i)));
     errs.push_back(capture / ("err" + std::to_string(i)));
   }
   // Each child waits until the last one is forked: the parent's end closes.
+  // Closed on exec, so that no tool holds it open (macOS has no pipe2).
   int gate[2];
-  if (::pipe2(gate, O_CLOEXEC) != 0) return std::vector<ToolRun>(runs.size());
+  if (::pipe(gate) != 0 || ::fcntl(gate[0], F_SETFD, FD_CLOEXEC) != 0 || ::fcntl(gate[1], F_SETFD, FD_CLOEXEC) != 0) {
+    return std::vector<ToolRun>(runs.size());
+  }
   std::vector<pid_t> pids;
   for (std::size_t i = 0; i < runs.size(); ++i) {
     const pid_t pid = ::fork();
@@ -191,7 +214,7 @@ std::vector<ToolRun> RunToolsAtOnce(const std::vector<std::pair<std::vector<std:
       char byte;
       while (::read(gate[0], &byte, 1) < 0 && errno == EINTR) {
       }
-      ExecTool(binaries[i], runs[i].first, runs[i].second, outs[i], errs[i]);
+      ExecTool(tools[i], runs[i].first, runs[i].second, outs[i], errs[i]);
     }
     pids.push_back(pid);
   }

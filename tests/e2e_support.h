@@ -1,7 +1,7 @@
 #ifndef QUELM_TESTS_E2E_SUPPORT_H_
 #define QUELM_TESTS_E2E_SUPPORT_H_
 
-// Running the built tool (QUELM_BINARY) in scratch repositories made fresh
+// Running the tool under test (ToolUnderTest) in scratch repositories made fresh
 // for each test, and reading back what it left behind.
 
 #include <cstddef>
@@ -87,7 +87,21 @@ struct ToolOptions {
 // namespace of its own (root, or a user allowed to unshare); otherwise why not.
 std::string WhyNoReadOnlyBindMount();
 
-// Runs QUELM_BINARY with `args` and waits for it.
+// The tool under test (QUELM_BINARY) and the program it runs under
+// (QUELM_TOOL_LAUNCHER, an emulator; empty when it runs directly).
+struct ToolCommand {
+  std::string launcher;
+  std::string binary;
+  // What to execute and its argv, which starts with the launcher when there is one.
+  const std::string& program() const { return launcher.empty() ? binary : launcher; }
+  std::vector<std::string> Argv(const std::vector<std::string>& args) const;
+};
+ToolCommand ToolUnderTest();
+// Empty when ToolOptions::address_space_limit bounds the tool alone; otherwise
+// why not, for a test to skip with.
+std::string WhyNoAddressSpaceLimit();
+
+// Runs the tool under test with `args` and waits for it.
 ToolRun RunTool(const std::vector<std::string>& args, const ToolOptions& options);
 // Starts one run for each pair of arguments and options, released together
 // once all are started, and waits for all of them. Standard error always

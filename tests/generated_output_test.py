@@ -3,8 +3,8 @@
 
 usage: generated_output_test.py sample|empty|hostile|hostile-names|cluster|flow
 
-Copies the repository skeleton into a scratch folder, runs the built tool
-($QUELM_BINARY) there in both modes, and checks that the Go sources are
+Copies the repository skeleton into a scratch folder, runs the tool under
+test ($QUELM_BINARY, under $QUELM_TOOL_LAUNCHER when set) there in both modes, and checks that the Go sources are
 gofmt-clean, vet and run, that every manifest parses as Kubernetes objects,
 that the built-in kinds among them pass the strict Kubernetes schema, that
 every YAML file passes yamllint, and that every attribute reads back unchanged. The attribute file is decoded
@@ -25,6 +25,8 @@ import kubernetes_manifests
 
 SOURCE_DIR = os.environ.get("QUELM_SOURCE_DIR", os.path.join(os.path.dirname(__file__), ".."))
 BINARY = os.environ.get("QUELM_BINARY", "")
+# The emulator the tool runs under, when it is built for another processor.
+LAUNCHER = [os.environ["QUELM_TOOL_LAUNCHER"]] if os.environ.get("QUELM_TOOL_LAUNCHER") else []
 TOOL_DIR = os.path.join(SOURCE_DIR, "contribute", "developer-guide")
 FIXTURES = os.path.join(SOURCE_DIR, "tests", "fixtures", "generated_output")
 MODULE = "github.com/quelm-project/quelm-chaos"
@@ -230,7 +232,7 @@ class GeneratedOutputTest(unittest.TestCase):
         cls.files = layout(cls.root, cls.record)
         env = dict(os.environ, PWD=cls.work)
         for mode in ("experiment", "chart"):
-            result = run([BINARY, "generate", mode, "-f", "attribute.yaml"], cls.work, env)
+            result = run([*LAUNCHER, BINARY, "generate", mode, "-f", "attribute.yaml"], cls.work, env)
             outcome = (result.returncode, result.stdout, result.stderr)
             if outcome != (0, f"{mode} created successfully\n", ""):
                 raise AssertionError(f"generate {mode} failed; nothing to check: {outcome}")

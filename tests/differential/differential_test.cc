@@ -18,19 +18,14 @@
 #include <bit>
 #include <charconv>
 #include <cstdint>
-#include <cstdlib>
-#include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "case_run.h"
 #include "differential_support.h"
 #include "format/format.h"
-#include "generate_experiment/config.h"
 #include "gotemplate/template.h"
-#include "sys/file.h"
-#include "sys/process.h"
-#include "sys/test_support.h"
 #include "types/experiment.h"
 #include "types/view.h"
 
@@ -39,122 +34,36 @@ namespace {
 
 using format::Value;
 
-constexpr std::int64_t kSeed = 11;
 constexpr std::size_t kTemplateCases = 3000;
 constexpr std::size_t kPrintfCases = 5000;
-constexpr int kFailuresShown = 20;
-
-std::string Setting(const char* name, std::string_view fallback) {
-  const char* value = std::getenv(name);
-  return std::string(value != nullptr && *value != '\0' ? value : fallback);
-}
-
-std::string Seed() { return Setting("QUELM_DIFFERENTIAL_SEED", std::to_string(kSeed)); }
-
-types::Experiment SampleRecord() {
-  types::Experiment record;
-  const std::string path = Setting("QUELM_SOURCE_DIR", ".") + "/contribute/developer-guide/attribute.yaml";
-  const errors::Error err = generate_experiment::getConfig(record, path);
-  EXPECT_TRUE(err.ok()) << err.message();
-  return record;
-}
-
-// Go's `count` cases for `mode` over `sample`, as the case file.
-std::string GenerateCases(std::string_view mode, std::size_t count, const types::Experiment& sample) {
-  sys::testing::ScratchDir scratch;
-  const std::string record = scratch / "record.json";
-  sys::testing::WriteFileOrDie(record, RecordJson(types::View(sample)));
-  const std::vector<std::string> args = {"-mode=" + std::string(mode), "-seed=" + Seed(),
-                                         "-count=" + Setting("QUELM_DIFFERENTIAL_COUNT", std::to_string(count)),
-                                         "-record=" + record};
-  sys::CapturedOutput output;
-  const errors::Error err = sys::RunProgram(QUELM_DIFFERENTIAL_CASES, args, &output);
-  EXPECT_TRUE(err.ok()) << err.message() << "\n" << output.err;
-  return output.out;
-}
-
-// Counts the failures and shows the first few whole.
-class Mismatches {
- public:
-  void Add(const std::string& report) {
-    if (++count_ <= kFailuresShown) ADD_FAILURE() << report;
-  }
-  ~Mismatches() {
-    if (count_ > kFailuresShown) ADD_FAILURE() << count_ << " cases differ in all (" << kFailuresShown << " shown)";
-  }
-
- private:
-  int count_ = 0;
-};
-
-std::string Show(std::string_view s) { return format::Quote(s); }
-
-std::string Header(std::string_view kind, std::string_view index, std::string_view text) {
-  return "seed " + Seed() + ", " + std::string(kind) + " case " + std::string(index) + ": " + Show(text) + "\n";
-}
-
-// The next record's kind, after the cases left out on their own, each shown
-// by its index, reason and text.
-bool NextKind(std::string_view kind_name, CaseReader& reader, std::string_view* kind) {
-  std::string_view index, reason, text;
-  while (reader.Next(kind) && *kind == "L") {
-    if (!reader.Next(&index) || !reader.Next(&reason) || !reader.Next(&text)) return false;
-    std::cout << kind_name << ": case " << index << " left out: " << reason << ": " << Show(text) << "\n";
-  }
-  return !reader.malformed();
-}
-
-// Reads the trailer: the cases left out by reason, and the end with the
-// number generated, which shows that the file is whole.
-// `field` is the trailer's first field, already read.
-void ExpectTrailer(std::string_view kind, std::size_t compared, CaseReader& reader, std::string_view field) {
-  std::string_view reason;
-  std::size_t count = 0, skipped = 0;
-  for (bool more = !reader.malformed(); more; more = reader.Next(&field)) {
-    if (field == "S" && reader.Next(&reason) && reader.NextNumber(&count)) {
-      std::cout << kind << ": " << count << " left out: " << reason << "\n";
-      skipped += count;
-    } else if (field == "E" && reader.NextNumber(&count)) {
-      std::cout << kind << ": " << compared << " of " << count << " compared\n";
-      EXPECT_EQ(compared + skipped, count);
-      EXPECT_TRUE(reader.AtEnd());
-      return;
-    } else {
-      break;
-    }
-  }
-  ADD_FAILURE() << "the case file of " << kind << " is malformed or cut short after " << compared << " cases";
-}
 
 TEST(DifferentialTest, TemplatesAgreeWithGo) {
   const types::Experiment sample = SampleRecord();
   const types::Experiment empty;
-  const Value data[] = {types::View(sample), types::View(empty), Value()};
+  const Value data[TemplateCase::kRuns] = {types::View(sample), types::View(empty), Value()};
   constexpr const char* kDataNames[] = {"the sample record", "the empty record", "no data"};
   const std::string file = GenerateCases("template", kTemplateCases, sample);
   CaseReader reader(file);
   Mismatches mismatches;
   std::size_t compared = 0;
-  std::string_view kind, index, text, go_parse_error;
-  while (NextKind("templates", reader, &kind) && kind == "T" && reader.Next(&index) && reader.Next(&text) &&
-         reader.Next(&go_parse_error)) {
+  std::string_view kind;
+  TemplateCase c;
+  while (NextTemplateCase(reader, &kind, &c)) {
     ++compared;
     gotemplate::Template t;
-    const errors::Error parse_error = gotemplate::Template::Parse("t", text, &t);
-    if (parse_error.message() != go_parse_error) {
-      mismatches.Add(Header("template", index, text) + "  parse: Go " + Show(go_parse_error) + "\n  engine " +
+    const errors::Error parse_error = gotemplate::Template::Parse("t", c.text, &t);
+    if (parse_error.message() != c.parse_error) {
+      mismatches.Add(Header("template", c.index, c.text) + "  parse: Go " + Show(c.parse_error) + "\n  engine " +
                      Show(parse_error.message()));
     }
-    if (!go_parse_error.empty()) continue;  // Go wrote no runs
+    if (!c.parse_error.empty() || !parse_error.ok()) continue;
     for (std::size_t i = 0; i < std::size(data); ++i) {
-      std::string_view go_out, go_error;
-      if (!reader.Next(&go_out) || !reader.Next(&go_error)) break;
-      if (!parse_error.ok()) continue;
+      const TemplateCase::Run& go = c.runs[i];
       std::string out;
       const errors::Error error = t.Execute(data[i], &out);
-      if (out != go_out || error.message() != go_error) {
-        mismatches.Add(Header("template", index, text) + "  with " + kDataNames[i] + "\n  Go:     " + Show(go_out) +
-                       " " + Show(go_error) + "\n  engine: " + Show(out) + " " + Show(error.message()));
+      if (out != go.out || error.message() != go.error) {
+        mismatches.Add(Header("template", c.index, c.text) + "  with " + kDataNames[i] + "\n  Go:     " +
+                       Show(go.out) + " " + Show(go.error) + "\n  engine: " + Show(out) + " " + Show(error.message()));
       }
     }
   }

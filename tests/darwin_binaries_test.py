@@ -1,0 +1,79 @@
+#!/usr/bin/env python3
+"""The darwin binaries of `make dist`, which cannot run here, checked by their
+Mach-O headers: the staged quelm-sdk of each darwin archive and every
+executable of its cross build (the tool, the unit tests and the other
+programs) are built for the archive's processor, load nothing but the
+system's libraries and run on macOS 11 or later.
+
+usage: darwin_binaries_test.py [REPOSITORY_ROOT]
+"""
+
+import os
+import re
+import sys
+
+import macho
+
+ARCHES = {"amd64": "x86_64", "arm64": "arm64"}
+
+
+def project_version(root):
+    with open(os.path.join(root, "CMakeLists.txt"), encoding="utf-8") as f:
+        found = re.search(r"^project\(quelm-sdk VERSION ([^ )]+)", f.read(), re.MULTILINE)
+    if not found:
+        sys.exit("no VERSION in the project() line of CMakeLists.txt")
+    return found.group(1)
+
+
+def executables(tree):
+    """The Mach-O files below `tree` that may be run (object files may not),
+    less CMake's probes of the compiler, which nothing ships or runs."""
+    for folder, subfolders, names in os.walk(tree):
+        subfolders[:] = sorted(d for d in subfolders if d != "CMakeFiles")
+        for name in sorted(names):
+            path = os.path.join(folder, name)
+            if os.path.isfile(path) and not os.path.islink(path) and os.access(path, os.X_OK):
+                with open(path, "rb") as f:
+                    if macho.is_macho(f.read(4)):
+                        yield path
+
+
+def check(path, cpu, root):
+    """One line on the file; true when it has no problem."""
+    with open(path, "rb") as f:
+        data = f.read()
+    path = os.path.relpath(path, root)
+    try:
+        found = macho.parse(data)
+    except macho.NotMachO as e:
+        print(f"FAIL {path}: {e}")
+        return False
+    faults = macho.problems(found, cpu)
+    if faults:
+        print(f"FAIL {path}: " + "; ".join(faults))
+        return False
+    minimum = ".".join(map(str, found.minimum_macos))
+    print(f"ok   {path}: {found.cpu}, macOS {minimum}+, loads {' '.join(found.libraries)}")
+    return True
+
+
+def main():
+    root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), ".."))
+    version = project_version(root)
+    good = True
+    for arch, cpu in ARCHES.items():
+        staged = os.path.join(root, "build", "dist-stage", f"quelm-sdk-{version}-darwin-{arch}", "quelm-sdk")
+        cross = os.path.join(root, "build", "cross", f"darwin-{arch}")
+        built = list(executables(cross)) if os.path.isdir(cross) else []
+        if not os.path.isfile(staged) or os.path.join(cross, "quelm-sdk") not in built:
+            print(f"FAIL darwin-{arch}: no {staged} or no Mach-O tool in {cross}; run make dist first")
+            good = False
+            continue
+        results = [check(path, cpu, root) for path in [staged, *built]]
+        print(f"darwin-{arch}: {results.count(True)} of {len(results)} binaries pass")
+        good = good and all(results)
+    return 0 if good else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
