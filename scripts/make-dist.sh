@@ -44,6 +44,10 @@ stage_target() {
   install -m 0755 "build/cross/$target/quelm-sdk" "$stage/quelm-sdk"
   strip=$(cache_value "build/cross/$target" QUELM_DIST_STRIP)
   "$strip" --strip-all "$stage/quelm-sdk"
+  # zig's linker draws a new UUID at every link, even of the same objects.
+  case $target in
+    darwin-*) python3 scripts/macho.py set-uuid "$stage/quelm-sdk" ;;
+  esac
   git ls-files -z "$tool_dir/templates" "$tool_dir/icons/k8s.png" "$tool_dir/attribute.yaml" \
       "$tool_dir/attribute.schema.json" "$tool_dir"/quelm-sdk.*-completion \
     | while IFS= read -r -d '' file; do

@@ -12,7 +12,8 @@ import os
 import re
 import sys
 
-import macho
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts"))
+import macho  # noqa: E402
 
 ARCHES = {"amd64": "x86_64", "arm64": "arm64"}
 
@@ -48,7 +49,7 @@ def check(path, cpu, root):
     except macho.NotMachO as e:
         print(f"FAIL {path}: {e}")
         return False
-    faults = macho.problems(found, cpu)
+    faults = macho.problems(found, cpu) + macho.signature_problems(data)
     if faults:
         print(f"FAIL {path}: " + "; ".join(faults))
         return False

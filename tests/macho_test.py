@@ -9,7 +9,7 @@ import tempfile
 import unittest
 
 import darwin_binaries_test
-import macho
+import macho  # darwin_binaries_test puts scripts/ on the path
 
 ARM64, X86_64 = 0x0100000C, 0x01000007
 SYSTEM, CXX = "/usr/lib/libSystem.B.dylib", "/usr/lib/libc++.1.dylib"
@@ -34,9 +34,8 @@ def version_min(major, minor):
     return struct.pack("<IIII", macho.LC_VERSION_MIN_MACOSX, 16, pack_version(major, minor), pack_version(14, 0))
 
 
-def other_command():
-    # LC_UUID: read past, not understood
-    return struct.pack("<II", 0x1B, 24) + bytes(16)
+def uuid_command(uuid=bytes(16)):
+    return struct.pack("<II", macho.LC_UUID, 24) + uuid
 
 
 def image(commands, cpu=ARM64, filetype=macho.MH_EXECUTE, magic=macho.MAGIC_64):
@@ -44,7 +43,7 @@ def image(commands, cpu=ARM64, filetype=macho.MH_EXECUTE, magic=macho.MAGIC_64):
     return struct.pack("<IiiIIIII", magic, cpu, 0, filetype, len(commands), len(body), 0, 0) + body + bytes(64)
 
 
-GOOD = [other_command(), dylib(CXX), dylib(SYSTEM), build_version(11, 0)]
+GOOD = [uuid_command(), dylib(CXX), dylib(SYSTEM), build_version(11, 0)]
 
 
 class ReadTest(unittest.TestCase):
@@ -56,7 +55,7 @@ class ReadTest(unittest.TestCase):
         self.assertEqual(macho.problems(found, "arm64"), [])
 
     def test_the_older_version_command_and_other_processor(self):
-        found = macho.parse(image([dylib(SYSTEM), version_min(10, 15)], cpu=X86_64))
+        found = macho.parse(image([uuid_command(), dylib(SYSTEM), version_min(10, 15)], cpu=X86_64))
         self.assertEqual((found.cpu, found.minimum_macos), ("x86_64", (10, 15, 0)))
         self.assertEqual(macho.problems(found, "x86_64"), [])
 
@@ -68,12 +67,15 @@ class ReadTest(unittest.TestCase):
              "loads /opt/homebrew/lib/libyaml-0.2.dylib, which not every Mac has"),
             ("a weakly loaded library", image(GOOD + [dylib("/usr/lib/libz.1.dylib", macho.LC_LOAD_WEAK_DYLIB)]),
              "loads /usr/lib/libz.1.dylib, which not every Mac has"),
-            ("no system library", image([build_version(11, 0)]), f"does not load {SYSTEM}"),
-            ("a newer macOS", image([dylib(SYSTEM), build_version(12, 3)]), "needs macOS 12.3.0, newer than 11.0"),
-            ("a newer macOS, older command", image([dylib(SYSTEM), version_min(11, 1)]),
+            ("no system library", image([uuid_command(), build_version(11, 0)]), f"does not load {SYSTEM}"),
+            ("a newer macOS", image([uuid_command(), dylib(SYSTEM), build_version(12, 3)]),
+             "needs macOS 12.3.0, newer than 11.0"),
+            ("a newer macOS, older command", image([uuid_command(), dylib(SYSTEM), version_min(11, 1)]),
              "needs macOS 11.1.0, newer than 11.0"),
-            ("no version", image([dylib(SYSTEM)]), "states no minimum macOS version"),
-            ("iOS", image([dylib(SYSTEM), build_version(11, 0, platform=2)]),
+            ("no version", image([uuid_command(), dylib(SYSTEM)]), "states no minimum macOS version"),
+            ("no UUID", image([dylib(SYSTEM), build_version(11, 0)]),
+             "has no LC_UUID, which dyld wants of an executable"),
+            ("iOS", image([uuid_command(), dylib(SYSTEM), build_version(11, 0, platform=2)]),
              ["built for platforms [2], not macOS (1)", "states no minimum macOS version"]),
         ]
         for what, data, wanted in cases:
@@ -102,6 +104,57 @@ class ReadTest(unittest.TestCase):
                 with self.assertRaises(macho.NotMachO) as raised:
                     macho.parse(data)
                 self.assertIn(message, str(raised.exception))
+
+
+PAGE = 4096
+
+
+def signed(commands, code_limit=3 * PAGE + 100):
+    """An image whose last command is LC_CODE_SIGNATURE, filler up to
+    `code_limit`, then a SuperBlob with one SHA-256 CodeDirectory whose page
+    hashes are all zero: sign_pages fills them."""
+    slots = -(-code_limit // PAGE)
+    hash_offset = macho.CODEDIRECTORY.size
+    directory = macho.CODEDIRECTORY.pack(macho.CODEDIRECTORY_MAGIC, hash_offset + 32 * slots, 0x20001, 2, hash_offset,
+                                         0, 0, slots, code_limit, 32, 2, 0, 12) + bytes(32 * slots)
+    blob = macho.SUPERBLOB.pack(macho.SUPERBLOB_MAGIC, 20 + len(directory), 1) + struct.pack(">II", 0, 20) + directory
+    signature = struct.pack("<IIII", macho.LC_CODE_SIGNATURE, 16, code_limit, len(blob))
+    head = image(commands + [signature])[:-64]
+    filler = bytes(range(251)) * (code_limit // 251 + 1)
+    return bytearray(head + filler[:code_limit - len(head)] + blob)
+
+
+class SignatureTest(unittest.TestCase):
+    def test_every_page_hash_is_checked(self):
+        data = signed(GOOD)
+        self.assertEqual(len(macho.signature_problems(data)), 4)  # none signed yet
+        macho.sign_pages(data)
+        self.assertEqual(macho.signature_problems(data), [])
+        for page, at in ((0, 100), (1, PAGE + 7), (3, 3 * PAGE + 99)):
+            with self.subTest(page=page):
+                tampered = bytearray(data)
+                tampered[at] ^= 1
+                self.assertEqual(macho.signature_problems(tampered),
+                                 [f"the code signature's sha256 of page {page} does not match"])
+
+    def test_the_uuid_comes_from_the_contents_and_the_pages_stay_signed(self):
+        first, second = signed([uuid_command(b"A" * 16)] + GOOD[1:]), signed([uuid_command(b"B" * 16)] + GOOD[1:])
+        other = signed([uuid_command(b"A" * 16)] + GOOD[1:] + [dylib(CXX)])
+        for data in (first, second, other):
+            macho.set_content_uuid(data)
+            self.assertEqual(macho.signature_problems(data), [])
+        self.assertEqual(first, second)
+        uuid = macho.parse(first).uuid
+        self.assertNotEqual(uuid, macho.parse(other).uuid)
+        self.assertEqual((uuid[6] >> 4, uuid[8] >> 6), (5, 2))  # a name-based UUID
+
+    def test_an_unsigned_file_gets_its_uuid_and_no_file_without_one_is_changed(self):
+        unsigned = bytearray(image(GOOD))
+        macho.set_content_uuid(unsigned)
+        self.assertNotEqual(macho.parse(unsigned).uuid, bytes(16))
+        with self.assertRaises(macho.NotMachO) as raised:
+            macho.set_content_uuid(bytearray(image(GOOD[1:])))
+        self.assertIn("no LC_UUID to set", str(raised.exception))
 
 
 class TreeTest(unittest.TestCase):
