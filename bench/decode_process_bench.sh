@@ -15,24 +15,14 @@ src=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-guide=$work/repo/contribute/developer-guide
-mkdir -p "$guide/templates" "$work/repo/experiments" "$work/repo/chaoslib/quelm" "$work/repo/pkg"
-for template in "$src"/contribute/developer-guide/templates/*.tmpl; do
-  echo '{{.Name}}' >"$guide/templates/$(basename "$template")"
-done
+. "$src/bench/whole_process.sh"
+guide=$(scratch_guide "$work" "$src")
 "$build/bench/yaml_bench_file" "$guide/attribute.yaml"
 cd "$guide"
 "$build/quelm-sdk" generate experiment -f attribute.yaml >/dev/null
 
 bytes=$(stat -c %s attribute.yaml)
 echo "generate experiment on $((bytes / 1000)) kB against a bare libyaml scan ($rounds rounds each, medians):"
-# Both run on one processor, so that moving between processors, and what
-# else the machine runs on the others, weigh on neither of them.
-pin=()
-if command -v taskset >/dev/null 2>&1; then
-  cpu=$(taskset -pc $$ | sed 's/.*: //; s/[-,].*//')
-  pin=(taskset -c "$cpu")
-fi
 result=$("${pin[@]}" "$build/bench/spawn_timer" "$rounds" -- "$build/quelm-sdk" generate experiment -f attribute.yaml \
   -- "$build/bench/yaml_scan" attribute.yaml)
 echo "$result"

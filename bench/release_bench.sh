@@ -21,14 +21,8 @@ src=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-guide=$work/repo/contribute/developer-guide
-mkdir -p "$guide/templates" "$work/repo/experiments" "$work/repo/chaoslib/quelm" "$work/repo/pkg"
-cd "$guide"
-trivial_templates() {
-  for template in "$src"/contribute/developer-guide/templates/*.tmpl; do
-    echo '{{.Name}}' >"templates/$(basename "$template")"
-  done
-}
+. "$src/bench/whole_process.sh"
+cd "$(scratch_guide "$work" "$src")"
 
 # The record of the heavy render: `maintainers` maintainers (every seventh
 # named Alice), twenty keywords with "kill" among them, one permission per
@@ -45,12 +39,6 @@ heavy_record() {
       print "  - apigroups: [\"\", apps]\n    resources: [pods, deployments, pods/log]\n    verbs: [get, list, watch, delete]"
   }'
 }
-
-pin=()
-if command -v taskset >/dev/null 2>&1; then
-  cpu=$(taskset -pc $$ | sed 's/.*: //; s/[-,].*//')
-  pin=(taskset -c "$cpu")
-fi
 
 # compare LOAD: both binaries on the attribute file and templates in place;
 # the same output from each first, then the timing.
@@ -72,7 +60,6 @@ compare() {
   goal "$1 release/native" "$(echo "$result" | awk '/^ratio/ { print $2 + 0 }')" 1.10 x
 }
 
-trivial_templates
 "$build/bench/yaml_bench_file" attribute.yaml
 compare "decode"
 

@@ -22,6 +22,8 @@
 #include <string>
 #include <system_error>
 
+#include "sys/process.h"
+
 namespace e2e {
 namespace {
 
@@ -201,11 +203,9 @@ std::vector<ToolRun> RunToolsAtOnce(const std::vector<std::pair<std::vector<std:
     errs.push_back(capture / ("err" + std::to_string(i)));
   }
   // Each child waits until the last one is forked: the parent's end closes.
-  // Closed on exec, so that no tool holds it open (macOS has no pipe2).
+  // Closed on exec, so that no tool holds it open.
   int gate[2];
-  if (::pipe(gate) != 0 || ::fcntl(gate[0], F_SETFD, FD_CLOEXEC) != 0 || ::fcntl(gate[1], F_SETFD, FD_CLOEXEC) != 0) {
-    return std::vector<ToolRun>(runs.size());
-  }
+  if (sys::MakeCloseOnExecPipe(gate) != 0) return std::vector<ToolRun>(runs.size());
   std::vector<pid_t> pids;
   for (std::size_t i = 0; i < runs.size(); ++i) {
     const pid_t pid = ::fork();

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "sys/system_text.h"
+
 namespace sys {
 namespace {
 

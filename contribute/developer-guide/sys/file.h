@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "errors/error.h"
-#include "sys/system_text.h"
 
 namespace sys {
 

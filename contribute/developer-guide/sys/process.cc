@@ -30,17 +30,12 @@ class Pipe {
     CloseWrite();
   }
 
-  // 0, or the errno value of the failure. Flagged after it is made (not
-  // every system has pipe2): another thread forking between the two calls
-  // would leak the ends into its child, but the tool runs on one thread.
+  // 0, or the errno value of the failure.
   int Open() {
     int fds[2];
-    if (::pipe(fds) != 0) return errno;
+    if (const int err = MakeCloseOnExecPipe(fds)) return err;
     read_ = fds[0];
     write_ = fds[1];
-    for (const int fd : fds) {
-      if (::fcntl(fd, F_SETFD, FD_CLOEXEC) != 0) return errno;
-    }
     return 0;
   }
   int read_end() const { return read_; }
@@ -132,6 +127,19 @@ int WaitFor(pid_t pid, int* status) {
 }
 
 }  // namespace
+
+int MakeCloseOnExecPipe(int fds[2]) {
+  if (::pipe(fds) != 0) return errno;
+  for (int i = 0; i < 2; ++i) {
+    if (::fcntl(fds[i], F_SETFD, FD_CLOEXEC) != 0) {
+      const int err = errno;
+      ::close(fds[0]);
+      ::close(fds[1]);
+      return err;
+    }
+  }
+  return 0;
+}
 
 errors::Error RunProgram(std::string_view program, std::span<const std::string> args, CapturedOutput* output) {
   output->out.clear();

@@ -36,6 +36,13 @@ struct CapturedOutput {
 // exit with 0.
 errors::Error RunProgram(std::string_view program, std::span<const std::string> args, CapturedOutput* output);
 
+// Makes a pipe whose two ends close on exec, its read end in fds[0] and its
+// write end in fds[1]: 0, or the errno value of the failure, with nothing
+// left open. The ends are flagged after the pipe is made (not every system
+// has pipe2): another thread forking in between would leak them into its
+// child, but the tool and its tests run on one thread.
+int MakeCloseOnExecPipe(int fds[2]);
+
 // The outcome of a wait status as the user reads it: "exit status 2",
 // "signal: killed", "signal: segmentation fault (core dumped)" (the name as
 // SignalName gives it); empty for exit status 0.
