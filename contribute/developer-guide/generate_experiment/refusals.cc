@@ -85,12 +85,12 @@ errors::Error refuseUnsafeDestinations(std::string_view quelmRootDir, const type
     if (row.step != Step::kDriver && std::find(steps.begin(), steps.end(), row.step) == steps.end()) continue;
     const std::string path = ExpandPath(row.path, place);
     const sys::ResolvedPath resolved = sys::ResolvePath(path);
+    if (row.kind != RowKind::kDirectory && resolved.exists && !S_ISREG(resolved.mode)) {
+      return sys::RefuseNonRegularFile(path, resolved.mode);
+    }
     if (!sys::IsWithin(resolved.path, realRootDir)) {
       return errors::Error::New(
           format::Sprintf("refusing to write %s: it leads outside the repository, to %s", path, resolved.path));
-    }
-    if (row.kind != RowKind::kDirectory && resolved.exists && !S_ISREG(resolved.mode)) {
-      return sys::RefuseNonRegularFile(path, resolved.mode);
     }
   }
   return {};
