@@ -56,6 +56,9 @@ std::string Strace() {
 std::string WhyNoFaultInjection() {
   if (!ToolUnderTest().launcher.empty()) return "the tool runs under an emulator, whose own system calls would be hit";
   if (Strace().empty()) return "no strace on this machine";
+#if defined(QUELM_TOOL_SANITIZED)
+  return "the tool is built with the sanitizers, whose runtime stops under a tracer and makes system calls of its own";
+#endif
   return "";
 }
 
