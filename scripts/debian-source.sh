@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Fetches Debian source packages without touching the machine's apt
 # configuration; sourced by the scripts that need one (bash):
 #   fetch_debian_source APT_DIR WORK_DIR PACKAGE VERSION DSC_SHA256
