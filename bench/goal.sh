@@ -3,8 +3,11 @@
 #
 #   goal WHAT VALUE BOUND [UNIT]   VALUE against the goal of at most BOUND
 #
-# A missed goal is a reading, not a failure (the machine may be busy), so
-# the status is 0 either way.
+# A goal is for timings: a missed goal is a reading, not a failure (the
+# machine may be busy), so the status is 0 either way. What does not depend
+# on the machine's load, the decode's peak memory, has a bound instead
+# (bench/yaml_bench_memory.cc prints "bound kept:" or "BOUND EXCEEDED:" and
+# fails), and a bound exceeded fails `make bench`.
 goal() {
   awk -v what="$1" -v value="$2" -v bound="$3" -v unit="${4:-}" 'BEGIN {
     printf "%s %s %.2f%s (goal: at most %.2f%s)\n",
