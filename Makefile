@@ -1,5 +1,5 @@
 # Thin wrapper over CMake + Ninja. Targets: build, test, test-release, test-darwin, demo, fuzz, tidy, bench, dist,
-# clean.
+# kubernetes-schema, clean.
 BUILD_DIR    ?= build/release
 SAN_DIR      ?= build/sanitize
 FUZZ_DIR     ?= build/fuzz
@@ -45,7 +45,7 @@ else ifneq ($(ARCH),amd64)
   $(error ARCH must be amd64 or arm64, not $(ARCH))
 endif
 
-.PHONY: all build test test-release test-darwin demo fuzz tidy bench dist clean deps
+.PHONY: all build test test-release test-darwin demo fuzz tidy bench dist kubernetes-schema clean deps
 
 all: build
 
@@ -109,6 +109,13 @@ bench: build
 dist: DEPS_GROUPS := dist
 dist: deps
 	@scripts/make-dist.sh $(JOBS)
+
+# The strict Kubernetes schema of tests/fixtures/kubernetes again, from the
+# Debian source package that its SOURCE pins (a download; the tests use the
+# fixture in git).
+kubernetes-schema: DEPS_GROUPS := debian-source
+kubernetes-schema: deps
+	@scripts/make-kubernetes-schema.sh
 
 clean:
 	rm -rf build $(TOOL_DIR)/quelm-sdk

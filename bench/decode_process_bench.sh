@@ -5,9 +5,10 @@
 # attribute file (bench/yaml_bench_data.h) with trivial templates, against
 # bench/yaml_scan, a bare libyaml event scan of the same file in one process
 # linked like the tool. The two run alternately, ROUNDS times each; prints
-# the medians, the time ratio tool/scan (goal: at most 1.2) and the tool's
-# peak resident set against the file's size (goal: at most 3.2), each as met
-# or missed (bench/goal.sh). Exits non-zero only when a program fails.
+# the medians, the time ratio tool/scan (goal: at most 1.2, met or missed)
+# and the tool's peak resident set against the file's size (bound: at most
+# 3.2, kept or exceeded; bench/goal.sh). Exits non-zero when a program fails
+# or the peak exceeds its bound.
 set -euo pipefail
 build=$(cd "${1:?usage: decode_process_bench.sh BUILD_DIR [ROUNDS]}" && pwd)
 rounds=${2:-15}
@@ -33,5 +34,5 @@ read -r time tool scan < <(echo "$result" | awk -v bytes="$bytes" '
   END { print time, tool, scan }')
 . "$src/bench/goal.sh"
 goal "time ratio tool/scan" "$time" 1.20 x
-goal "peak RSS / file size" "$tool" 3.20 x
 printf "(the scan's peak RSS / file size: %.2fx)\n" "$scan"
+bound "peak RSS / file size" "$tool" 3.20 x

@@ -16,6 +16,8 @@ libyaml_version=0.2.5-1
 libyaml_dsc_sha256=1edbf86e5cd76937ff62892ba6c2537456d645d834d4cd4a82430b8be7051bf4
 
 fail() { echo "$0: $*" >&2; exit 1; }
+# shellcheck source=scripts/debian-source.sh
+. "$(dirname "$0")/debian-source.sh"
 
 # npm's integrity string: the algorithm and the base64 of the digest.
 sha512_integrity() { echo "sha512-$(openssl dgst -sha512 -binary "$1" | base64 -w0)"; }
@@ -34,40 +36,13 @@ install_zig() {
   rm -rf "$work"
 }
 
-# apt-get with its sources, lists, cache and state under build/toolchain/apt:
-# one deb-src entry of the machine's own Debian suite, trusted through the
-# archive's keyring.
-private_apt() {
-  local apt=$toolchain/apt
-  mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$apt/state" "$apt/sources.list.d"
-  local suite
-  # shellcheck source=/dev/null
-  suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
-  echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian $suite main" \
-    >"$apt/sources.list"
-  apt-get -q -o Dir::Etc::SourceList="$apt/sources.list" -o Dir::Etc::SourceParts="$apt/sources.list.d" \
-    -o Dir::State="$apt/state" -o Dir::State::Lists="$apt/lists" -o Dir::Cache="$apt/cache" \
-    -o Dir::State::status=/var/lib/dpkg/status -o APT::Sandbox::User="$(id -un)" "$@"
-}
-
-# Every file the .dsc names, against the .dsc's SHA-256 sums.
-check_dsc_files() {
-  local dsc=$1 dir; dir=$(dirname "$1")
-  awk '/^Checksums-Sha256:/ {on = 1; next} on && /^ / {print $1 "  " $3; next} {on = 0}' "$dsc" \
-    | (cd "$dir" && sha256sum --quiet -c -) || fail "$dsc: a file differs from its checksum"
-}
-
 install_libyaml() {
   local dir=$toolchain/libyaml-$libyaml_version work
   [ -f "$dir/src/api.c" ] && return 0
   echo "Installing libyaml $libyaml_version's Debian sources into $dir" >&2
-  private_apt update >&2
   work=$(mktemp -d "$toolchain/libyaml.XXXXXX")
-  (cd "$work" && private_apt source --download-only "libyaml=$libyaml_version" >&2)
-  local dsc=$work/libyaml_$libyaml_version.dsc
-  echo "$libyaml_dsc_sha256  $dsc" | sha256sum --quiet -c - || fail "$dsc: not the pinned source package"
-  check_dsc_files "$dsc"
-  dpkg-source --no-copy -x "$dsc" "$work/src" >&2
+  fetch_debian_source "$toolchain/apt" "$work" libyaml "$libyaml_version" "$libyaml_dsc_sha256"
+  dpkg-source --no-copy -x "$work/libyaml_$libyaml_version.dsc" "$work/src" >&2
   mv "$work/src" "$dir"
   rm -rf "$work"
 }

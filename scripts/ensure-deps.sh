@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Checks quickly that the build's tools and libraries are present; installs the
 # missing ones with apt-get when running as root, else prints the command.
-#   scripts/ensure-deps.sh [clang] [dist] [qemu]
+#   scripts/ensure-deps.sh [clang] [dist] [qemu] [debian-source]
 # "clang" adds what the clang build, the fuzz targets and clang-tidy need;
 # "dist" the release builds' cross toolchain (scripts/dist-toolchain.sh),
 # with the Debian packages it needs at pinned versions; "qemu" the emulator
-# the linux-arm64 release binary is tested under, pinned likewise.
+# the linux-arm64 release binary is tested under, pinned likewise;
+# "debian-source" the archive's keyring, which checks a source package
+# fetched by scripts/debian-source.sh.
 set -euo pipefail
 
 if [ "$(uname -s)" = Darwin ]; then
@@ -59,7 +61,11 @@ for group in "$@"; do
       need_cmd clang-tidy-14 clang-tidy-14
       need_cmd run-clang-tidy-14 clang-tidy-14
       ;;
+    debian-source)
+      need_file /usr/share/keyrings/debian-archive-keyring.gpg debian-archive-keyring
+      ;;
     dist)
+      need_file /usr/share/keyrings/debian-archive-keyring.gpg debian-archive-keyring
       need_cmd aarch64-linux-gnu-g++ g++-aarch64-linux-gnu=4:12.2.0-3
       need_cmd dpkg-source dpkg-dev=1.21.23
       need_cmd npm npm=9.2.0~ds1-1

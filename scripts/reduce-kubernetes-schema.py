@@ -2,7 +2,7 @@
 """Reduces the Kubernetes API's OpenAPI (swagger 2.0) document to a strict
 JSON Schema (draft-07) of the built-in kinds that the templates write.
 
-usage: reduce-kubernetes-schema.py SWAGGER_JSON[.gz] OUTPUT_JSON
+usage: reduce-kubernetes-schema.py SWAGGER_JSON OUTPUT_JSON
 
 Keeps only the definitions that those kinds reach through "$ref", without
 descriptions, and makes them as strict as the API server's strict field
@@ -13,11 +13,12 @@ the definition serves, and the root's "oneOf" picks the kind of a document.
 Int-or-string values take a string or an integer, and quantities a string or
 a number, as the server does.
 
-The swagger document came from an npm package; the one used and its versions
-are named in tests/fixtures/kubernetes/SOURCE.
+The swagger document is api/openapi-spec/swagger.json of the Kubernetes
+sources; tests/fixtures/kubernetes/SOURCE names and pins the Debian source
+package it comes from, and scripts/make-kubernetes-schema.sh fetches it and
+runs this script.
 """
 
-import gzip
 import json
 import sys
 
@@ -39,8 +40,7 @@ LOOSE_SCALARS = {
 
 
 def load(path):
-    opener = gzip.open if path.endswith(".gz") else open
-    with opener(path, "rt", encoding="utf-8") as f:
+    with open(path, encoding="utf-8") as f:
         return json.load(f)
 
 

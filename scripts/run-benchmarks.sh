@@ -7,8 +7,10 @@
 #
 # Each ratio with a goal is printed as met or missed (bench/goal.sh), and
 # gathered at the end. A missed goal is a reading of a possibly busy
-# machine, not a failure: the status is non-zero only when a benchmark
-# fails to run, and every benchmark runs whatever the others do.
+# machine, not a failure. The decode's peak memory has a bound, which does
+# not depend on the machine's load: the status is non-zero when a peak
+# exceeds its bound or a benchmark fails to run, and every benchmark runs
+# whatever the others do.
 set -uo pipefail
 build=${1:?usage: run-benchmarks.sh BUILD_DIR [RELEASE_TOOL]}
 release=${2:-}
@@ -26,7 +28,7 @@ run() {
   "$@" 2>&1 | tee -a "$log"
   local status=${PIPESTATUS[0]}
   if [ "$status" -ne 0 ]; then
-    echo "$name FAILED to run (status $status)" | tee -a "$log"
+    echo "$name FAILED (status $status)" | tee -a "$log"
     failed+=("$name")
   fi
 }
@@ -58,7 +60,9 @@ fi
 echo "== summary"
 echo "goals met: $(grep -c '^goal met:' "$log"), missed: $(grep -c '^GOAL MISSED:' "$log") (a missed goal is a reading)"
 grep '^GOAL MISSED:' "$log"
+echo "bounds kept: $(grep -c '^bound kept:' "$log"), exceeded: $(grep -c '^BOUND EXCEEDED:' "$log")"
+grep '^BOUND EXCEEDED:' "$log"
 if [ ${#failed[@]} -ne 0 ]; then
-  echo "benchmarks that failed to run: ${failed[*]}"
+  echo "benchmarks that failed (a bound exceeded, or did not run): ${failed[*]}"
   exit 1
 fi

@@ -300,9 +300,6 @@ constexpr bool kAddressSanitizer = false;
 
 // Too little memory ends in the fatal line and status 1, never in an abort.
 TEST(ContributorMistakesE2E, InputBiggerThanMemory) {
-#if !defined(__linux__)
-  GTEST_SKIP() << "the limit is set with RLIMIT_AS, which only Linux enforces";
-#endif
   if (kAddressSanitizer) GTEST_SKIP() << "the address sanitizer reserves more address space than these limits allow";
   if (const std::string why = WhyNoAddressSpaceLimit(); !why.empty()) GTEST_SKIP() << why;
   constexpr std::size_t kMiB = std::size_t{1} << 20;

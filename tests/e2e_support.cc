@@ -8,11 +8,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#if defined(__linux__)
-#include <sched.h>
-#include <sys/mount.h>
-#endif
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -22,6 +17,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/platform.h"
 #include "sys/process.h"
 
 namespace e2e {
@@ -53,33 +49,13 @@ ToolCommand ToolFor(const ToolOptions& options, const sys::testing::ScratchDir& 
   return tool;
 }
 
-// In a child: a mount namespace of its own, with each of `paths` bound
-// read-only onto itself. False when the system refuses, or has no mount
-// namespaces (only Linux has them).
-bool BindReadOnly([[maybe_unused]] const std::vector<std::string>& paths) {
-#if !defined(__linux__)
-  return false;
-#else
-  if (::unshare(CLONE_NEWNS) != 0) return false;
-  // Nothing of this namespace may reach the parent's mounts.
-  if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
-  for (const std::string& path : paths) {
-    if (::mount(path.c_str(), path.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
-        ::mount(nullptr, path.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
-      return false;
-    }
-  }
-  return true;
-#endif
-}
-
 // In the child: mounts (before the directory, which must lie in them),
 // environment, directory, descriptors, limits and user (after the capture
 // files are open), then the tool. Never returns nor throws: a failure ends
 // the child with status 125 (a mount, limit or user refused), 126 or 127.
 [[noreturn]] void ExecTool(const ToolCommand& tool, const std::vector<std::string>& args, const ToolOptions& options,
                            const std::string& out_file, const std::string& err_file) {
-  if (!options.read_only.empty() && !BindReadOnly(options.read_only)) _exit(125);
+  if (!options.read_only.empty() && !platform::BindReadOnlyInPrivateMountNamespace(options.read_only)) _exit(125);
   if (::chdir(options.cwd.c_str()) != 0) _exit(126);
   if (options.set_pwd) ::setenv("PWD", options.cwd.c_str(), 1);
   for (const auto& [name, value] : options.env) {
@@ -179,6 +155,7 @@ ToolCommand ToolUnderTest() {
 }
 
 std::string WhyNoAddressSpaceLimit() {
+  if (std::string why = platform::WhyAddressSpaceLimitIsNotEnforced(); !why.empty()) return why;
   if (ToolUnderTest().launcher.empty()) return "";
   return "the tool runs under an emulator: the limit would bound the emulator's own address space too "
          "(qemu-user's translation buffer alone takes 128 MiB), not the tool's allocations";
@@ -260,13 +237,11 @@ ScratchRepo::ScratchRepo() {
 }
 
 std::string WhyNoReadOnlyBindMount() {
-#if !defined(__linux__)
-  return "needs a private mount namespace, which only Linux has";
-#endif
+  if (std::string why = platform::WhyNoPrivateMountNamespaces(); !why.empty()) return why;
   sys::testing::ScratchDir probe;
   const pid_t pid = ::fork();
   if (pid == 0) {
-    if (!BindReadOnly({probe.path()})) _exit(1);
+    if (!platform::BindReadOnlyInPrivateMountNamespace({probe.path()})) _exit(1);
     const int fd = ::open((probe / "x").c_str(), O_WRONLY | O_CREAT, 0644);
     _exit(fd < 0 && errno == EROFS ? 0 : 2);
   }

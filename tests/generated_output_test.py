@@ -443,10 +443,13 @@ class GeneratedOutputTest(unittest.TestCase):
             found = kubernetes_manifests.schema_errors(document)
             if found is None:
                 continue  # a custom resource: its own definition judges it
-            checked.append(document["kind"])
+            checked.append((document["apiVersion"], document["kind"]))
             self.assertEqual(found, [], f"{key}, document {index}")
-        role = "ClusterRole" if self.record["Scope"] == "Cluster" else "Role"
-        self.assertEqual(sorted(checked), sorted(["Deployment", "ServiceAccount", role, role + "Binding"]))
+        roles = ["ClusterRole", "Role"] if self.record["Scope"] == "Cluster" else ["Role", "ClusterRole"]
+        rbac = [("rbac.authorization.k8s.io/v1", role + binding) for role in roles for binding in ("", "Binding")]
+        self.assertEqual(sorted(checked), sorted([("apps/v1", "Deployment"), ("v1", "ServiceAccount")] + rbac[:2]))
+        # The schema holds the kinds of both scopes, and no others.
+        self.assertEqual(kubernetes_manifests.kinds(), set(checked) | set(rbac[2:]))
 
     def test_names_and_labels_are_ones_the_api_server_takes(self):
         if CASE not in NAMED_CASES:

@@ -33,6 +33,12 @@ def schema():
         return json.load(f)
 
 
+def kinds():
+    """The (apiVersion, kind) pairs that the schema holds."""
+    return {(d["properties"]["apiVersion"]["enum"][0], d["properties"]["kind"]["enum"][0])
+            for d in (schema()["definitions"][ref["$ref"].rpartition("/")[2]] for ref in schema()["oneOf"])}
+
+
 @functools.lru_cache(maxsize=None)
 def validator(api_version, kind):
     """The validator of one kind, or None when the schema does not hold it."""

@@ -66,17 +66,8 @@ Mismatches::~Mismatches() {
   if (count_ > kFailuresShown) ADD_FAILURE() << count_ << " cases differ in all (" << kFailuresShown << " shown)";
 }
 
-bool NextKind(std::string_view kind_name, CaseReader& reader, std::string_view* kind) {
-  std::string_view index, reason, text;
-  while (reader.Next(kind) && *kind == "L") {
-    if (!reader.Next(&index) || !reader.Next(&reason) || !reader.Next(&text)) return false;
-    std::cout << kind_name << ": case " << index << " left out: " << reason << ": " << Show(text) << "\n";
-  }
-  return !reader.malformed();
-}
-
 bool NextTemplateCase(CaseReader& reader, std::string_view* kind, TemplateCase* c) {
-  if (!NextKind("templates", reader, kind) || *kind != "T" || !reader.Next(&c->index) || !reader.Next(&c->text) ||
+  if (!reader.Next(kind) || *kind != "T" || !reader.Next(&c->index) || !reader.Next(&c->text) ||
       !reader.Next(&c->parse_error)) {
     return false;
   }

@@ -41,10 +41,6 @@ class Mismatches {
   int count_ = 0;
 };
 
-// The next record's kind (into `kind`), after the cases left out on their
-// own, each shown by its index, reason and text.
-bool NextKind(std::string_view kind_name, CaseReader& reader, std::string_view* kind);
-
 // A template case: its text and Go's parse error; when it parsed, Go's
 // output and error with the sample record, the empty record and no data.
 struct TemplateCase {

@@ -6,9 +6,11 @@
 // counts are printed here; tests/differential/go/skip.go tells them apart:
 // a range over an integer and else-with chains (forms of a later language
 // version), an empty list that counts as nil (Go tells a nil slice from an
-// empty one), %p (no value has an address) and the bound of 500 nested
-// template calls (Go's is 100000). A case that Go does not finish within its
-// deadline (1 s) is left out too, and named with its text.
+// empty one), %p (no value has an address) and a template that can call
+// itself (the engine stops at 500 deep, Go at 100000), which is told by its
+// parse trees before it runs. No case is left out for the time it takes, so
+// every machine compares the same cases; a case that Go does not finish
+// within a minute of CPU time fails the run, named with its text.
 //
 // QUELM_DIFFERENTIAL_SEED and QUELM_DIFFERENTIAL_COUNT choose other cases
 // for a run by hand.
@@ -137,7 +139,7 @@ TEST(DifferentialTest, PrintfAgreesWithGo) {
   Mismatches mismatches;
   std::size_t compared = 0, count = 0;
   std::string_view kind, index, format, go_out;
-  while (NextKind("printf", reader, &kind) && kind == "P" && reader.Next(&index) && reader.Next(&format) &&
+  while (reader.Next(&kind) && kind == "P" && reader.Next(&index) && reader.Next(&format) &&
          reader.NextNumber(&count)) {
     std::vector<Value> args;
     while (args.size() < count && operands.Read(reader, &args)) {

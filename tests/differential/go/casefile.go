@@ -11,7 +11,6 @@ import (
 //
 //	T index text parse-error (out error){3}   a template; no runs after a parse error
 //	P index format nargs (type payload){nargs} output
-//	L index reason text                       a case left out, named on its own
 //	S reason count                            cases left out for a reason
 //	E count                                   the end: cases generated in all
 type caseWriter struct{ w *bufio.Writer }

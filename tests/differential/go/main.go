@@ -5,10 +5,10 @@
 //	differential_cases -mode=template|printf -seed=N -count=N -record=record.json
 //
 // Case i is made from its own generator seeded with (seed, i), so one case
-// can be made again on its own. Cases that meet a
+// can be made again on its own (-first=i -count=i+1). Cases that meet a
 // deliberate difference of the engine are left out and counted by reason
-// (see skip.go), and so is a case that Go does not finish in time (see
-// deadline.go).
+// (see skip.go); a case that Go does not finish within its bound of CPU time
+// ends the run (see deadline.go).
 package main
 
 import (
@@ -18,29 +18,24 @@ import (
 	"fmt"
 	"math/rand"
 	"os"
-	"strconv"
 
 	"differential/types"
 )
 
-// What a run is asked for, and how far an earlier process of the same run
-// got (see restartAfter).
+// What a run is asked for.
 type settings struct {
 	mode, recordPath string
 	seed             int64
 	count, first     int
-	skips            map[string]int
 }
 
 func main() {
 	var s settings
-	var skipped string
 	flag.StringVar(&s.mode, "mode", "template", "template or printf")
 	flag.Int64Var(&s.seed, "seed", 1, "the seed of the whole run")
-	flag.IntVar(&s.count, "count", 1000, "how many cases to generate")
+	flag.IntVar(&s.count, "count", 1000, "the number of the case after the last one to generate")
 	flag.StringVar(&s.recordPath, "record", "", "the sample record as JSON")
-	flag.IntVar(&s.first, "first", 0, "the first case to generate (a restart's)")
-	flag.StringVar(&skipped, "skipped", "{}", "the cases before -first left out, by reason, as JSON (a restart's)")
+	flag.IntVar(&s.first, "first", 0, "the first case to generate")
 	flag.Parse()
 
 	makeCase := map[string]func(int, *rand.Rand, *types.Experiment) goCase{
@@ -53,34 +48,39 @@ func main() {
 	if err == nil {
 		err = json.Unmarshal(text, &sample)
 	}
-	if err == nil {
-		err = json.Unmarshal([]byte(skipped), &s.skips)
-	}
 	if err != nil {
 		fail(2, err.Error())
 	}
 	clipLists(&sample)
 
 	out := newCaseWriter(bufio.NewWriterSize(os.Stdout, 1<<16))
+	skips := map[string]int{}
 	for i := s.first; i < s.count; i++ {
-		c := makeCase(i, rand.New(rand.NewSource(s.seed*1_000_003+int64(i))), &sample)
-		fields, reason, finished := executeBefore(caseDeadline, c.execute)
+		c := makeCase(i, caseRand(s.seed, i), &sample)
+		if c.leftOut != "" {
+			skips[c.leftOut]++
+			continue
+		}
+		fields, reason, finished := executeWithin(caseCPUBound, c.execute)
 		if !finished {
-			out.fields("L", strconv.Itoa(i), skipDeadline, c.text)
-			s.skips[skipDeadline]++
-			s.first = i + 1
-			restartAfter(out, s)
+			fail(1, fmt.Sprintf("case %d of seed %d ran past %v of CPU time, a kind of case that skip.go does "+
+				"not leave out yet: %q", i, s.seed, caseCPUBound, c.text))
 		}
 		if reason != "" {
-			s.skips[reason]++
+			skips[reason]++
 		} else {
 			out.fields(fields...)
 		}
 	}
-	out.summary(s.count, s.skips)
+	out.summary(s.count-s.first, skips)
 	if err := out.flush(); err != nil {
 		fail(1, err.Error())
 	}
+}
+
+// The generator of case i of a run.
+func caseRand(seed int64, i int) *rand.Rand {
+	return rand.New(rand.NewSource(seed*1_000_003 + int64(i)))
 }
 
 func fail(status int, message string) {

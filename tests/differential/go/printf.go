@@ -37,7 +37,7 @@ func printfCase(index int, r *rand.Rand, sample *types.Experiment) goCase {
 			operands = append(operands, g.operand(sample))
 		}
 	}
-	return goCase{format, func() ([]string, string) {
+	return goCase{format, "", func() ([]string, string) {
 		values := make([]any, len(operands))
 		for i, o := range operands {
 			values[i] = o.value

@@ -5,6 +5,7 @@ import (
 	"regexp"
 	"strings"
 	"text/template"
+	"text/template/parse"
 	_ "unsafe" // for go:linkname
 )
 
@@ -23,6 +24,10 @@ import (
 //     out when Go's result changes with a slice that gives nil for no
 //     elements, or with an all-empty record whose lists are not nil.
 //   - Templates call each other at most 500 deep, where Go allows 100000.
+//     A template that can reach itself through its calls is left out by its
+//     structure, before it runs: Go takes a second or more to reach its bound
+//     (longer on a slower or busier machine), and a template that stops
+//     between the two bounds would differ too.
 //   - No value has an address: %p is a bad verb on every value, where Go
 //     prints a list's address.
 const (
@@ -30,7 +35,7 @@ const (
 	skipElseWith     = "else-with chains parse (later language)"
 	skipEmptyList    = "an empty list counts as nil"
 	skipAddress      = "no value has an address (%p)"
-	skipDepth        = "template calls are bounded at 500 deep"
+	skipRecursion    = "a template can call itself (bounded at 500 deep)"
 	skipPanic        = "the reference panicked"
 )
 
@@ -48,9 +53,6 @@ func outcomeSkip(parseErr string, runs []run) string {
 		if rangeOverInteger.MatchString(r.err) {
 			return skipRangeInteger
 		}
-		if strings.HasSuffix(r.err, "exceeded maximum template depth (100000)") {
-			return skipDepth
-		}
 		if heapAddress.MatchString(r.out) || heapAddress.MatchString(r.err) {
 			return skipAddress
 		}
@@ -59,6 +61,80 @@ func outcomeSkip(parseErr string, runs []run) string {
 		}
 	}
 	return ""
+}
+
+// The deliberate difference that the template's parse trees show, if any;
+// a text that does not parse shows none.
+func structureSkip(text string) string {
+	t, err := template.New("t").Parse(text)
+	if err != nil {
+		return ""
+	}
+	if callsItself(t) {
+		return skipRecursion
+	}
+	return ""
+}
+
+// Whether a cycle of {{template}} calls can be reached from t, whatever the
+// data: a call names its template by a constant, so the calls of each tree
+// are known before it runs.
+func callsItself(t *template.Template) bool {
+	const (
+		unseen = iota
+		onPath
+		done
+	)
+	state := map[string]int{}
+	var reaches func(name string) bool
+	reaches = func(name string) bool {
+		switch state[name] {
+		case onPath:
+			return true
+		case done:
+			return false
+		}
+		state[name] = onPath
+		if called := t.Lookup(name); called != nil && called.Tree != nil {
+			for _, callee := range templateCalls(called.Tree.Root) {
+				if reaches(callee) {
+					return true
+				}
+			}
+		}
+		state[name] = done
+		return false
+	}
+	return reaches(t.Name())
+}
+
+// The names of the templates that a tree calls, in the order written.
+func templateCalls(node parse.Node) []string {
+	switch n := node.(type) {
+	case *parse.ListNode:
+		var names []string
+		for _, item := range n.Nodes {
+			names = append(names, templateCalls(item)...)
+		}
+		return names
+	case *parse.TemplateNode:
+		return []string{n.Name}
+	case *parse.IfNode:
+		return branchCalls(&n.BranchNode)
+	case *parse.RangeNode:
+		return branchCalls(&n.BranchNode)
+	case *parse.WithNode:
+		return branchCalls(&n.BranchNode)
+	}
+	return nil
+}
+
+func branchCalls(b *parse.BranchNode) []string {
+	names := templateCalls(b.List)
+	if b.ElseList != nil {
+		names = append(names, templateCalls(b.ElseList)...)
+	}
+	return names
 }
 
 //go:linkname builtins text/template.builtins

@@ -84,7 +84,7 @@ func dependsOnNilLists(text, parseErr string, runs []run, data []any) bool {
 
 func templateCase(index int, r *rand.Rand, sample *types.Experiment) goCase {
 	text := newTemplateGen(r).template()
-	return goCase{text, func() ([]string, string) {
+	return goCase{text, structureSkip(text), func() ([]string, string) {
 		data := templateData(sample)
 		parseErr, runs := execute(text, nil, data)
 		if reason := outcomeSkip(parseErr, runs); reason != "" {
