@@ -1,0 +1,84 @@
+// Bundles the page with the WebAssembly build into one folder that any
+// static host serves below any path and that a browser also opens from
+// file://, where it refuses ES modules and fetches: so the page is one
+// classic script holding the engine, the shipped files and the schema's
+// validator, and it loads nothing else at run time.
+//
+//   node web/build.mjs --wasm build/wasm --deps build/web-deps/node_modules --out build/web
+import { createRequire } from 'node:module';
+import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.dirname(here);
+const toolDir = path.join(root, 'contribute/developer-guide');
+
+function option(name) {
+  const at = process.argv.indexOf(`--${name}`);
+  if (at < 0 || at + 1 >= process.argv.length) {
+    console.error(`usage: node web/build.mjs --wasm DIR --deps NODE_MODULES --out DIR (no --${name})`);
+    process.exit(2);
+  }
+  return path.resolve(process.argv[at + 1]);
+}
+
+const wasmDir = option('wasm');
+const deps = option('deps');
+const out = option('out');
+const gen = path.join(path.dirname(out), 'web-gen');
+const require = createRequire(path.join(deps, 'package.json'));
+const esbuild = require('esbuild');
+const Ajv = require('ajv').default;
+const standaloneCode = require('ajv/dist/standalone').default;
+
+// The templates, sample and schema as the tool ships them, read at build
+// time so that the page's tabs and editor start from the same texts.
+function writeShipped() {
+  const templateDir = path.join(toolDir, 'templates');
+  const templates = {};
+  for (const name of fs.readdirSync(templateDir).sort()) {
+    templates[name] = fs.readFileSync(path.join(templateDir, name), 'utf8');
+  }
+  const sample = fs.readFileSync(path.join(toolDir, 'attribute.yaml'), 'utf8');
+  fs.writeFileSync(path.join(gen, 'shipped.js'),
+    `export const templates = ${JSON.stringify(templates)};\nexport const sample = ${JSON.stringify(sample)};\n`);
+}
+
+// The schema compiled to code here, so that the page carries no compiler
+// and makes no code from text at run time.
+function writeValidator() {
+  const schema = JSON.parse(fs.readFileSync(path.join(toolDir, 'attribute.schema.json'), 'utf8'));
+  const ajv = new Ajv({ allErrors: true, strict: false, code: { source: true, esm: true } });
+  const validate = ajv.compile(schema);
+  fs.writeFileSync(path.join(gen, 'validate.js'), standaloneCode(ajv, validate));
+}
+
+fs.rmSync(out, { recursive: true, force: true });
+fs.mkdirSync(out, { recursive: true });
+fs.mkdirSync(gen, { recursive: true });
+writeShipped();
+writeValidator();
+
+const engine = path.join(wasmDir, 'quelm.mjs');
+await esbuild.build({
+  entryPoints: [path.join(here, 'src/page.js')],
+  bundle: true,
+  format: 'iife',
+  platform: 'browser',
+  target: 'es2020',
+  minify: true,
+  legalComments: 'eof',
+  outfile: path.join(out, 'page.js'),
+  nodePaths: [deps],
+  alias: {
+    'quelm-engine': engine,
+    'quelm-shipped': path.join(gen, 'shipped.js'),
+    'quelm-validate': path.join(gen, 'validate.js'),
+  },
+  logLevel: 'warning',
+});
+fs.copyFileSync(path.join(here, 'src/index.html'), path.join(out, 'index.html'));
+fs.copyFileSync(path.join(here, 'src/page.css'), path.join(out, 'page.css'));
+// For other pages to import as a module, over http.
+fs.copyFileSync(engine, path.join(out, 'quelm.mjs'));

@@ -1,0 +1,230 @@
+// The page in headless Chromium, served below a sub-path and opened from
+// file://: what it shows and lets a contributor download must be what the
+// native tool writes and prints, byte for byte.
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { pathToFileURL } from 'node:url';
+import {
+  differences, launchChromium, nativeRun, root, scratchDir, serve, toolDir, webDir, withoutTime,
+} from './support.mjs';
+
+const kBase = '/some/path/';
+const kSizeLimit = 3 * 1024 * 1024;
+const shotDir = path.join(root, 'build/web-test');
+const sample = fs.readFileSync(path.join(toolDir, 'attribute.yaml'), 'utf8');
+const fixtureDir = path.join(root, 'tests/fixtures/generated_output');
+const fixtures = fs.readdirSync(fixtureDir).filter((f) => f.endsWith('.yaml')).sort()
+  .map((f) => ({ name: f, text: fs.readFileSync(path.join(fixtureDir, f), 'utf8') }));
+const runs = [
+  { mode: 'experiment', args: ['generate', 'experiment', '-f=attribute.yaml'] },
+  { mode: 'chart', chartType: 'all', args: ['generate', 'chart', '-f=attribute.yaml'] },
+  { mode: 'chart', chartType: 'category', args: ['generate', 'chart', '-f=attribute.yaml', '-t', 'category'] },
+  { mode: 'chart', chartType: 'experiment', args: ['generate', 'chart', '-f=attribute.yaml', '-t', 'experiment'] },
+];
+
+process.umask(0o022);
+let server;
+let browser;
+
+before(async () => {
+  assert.ok(fs.existsSync(path.join(webDir, 'index.html')), 'no build/web: run make web');
+  server = await serve(webDir, kBase);
+  browser = await launchChromium();
+});
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+// A page of the served build, its requests outside the page's folder
+// (none may be) kept in `stray`.
+async function openPage(url = server.url) {
+  const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1400, height: 1000 } });
+  const page = await context.newPage();
+  page.stray = [];
+  const folder = url.slice(0, url.lastIndexOf('/') + 1);
+  page.on('request', (r) => {
+    if (!r.url().startsWith(folder) && !/^(data|blob):/.test(r.url())) page.stray.push(r.url());
+  });
+  page.errors = [];
+  page.on('pageerror', (e) => page.errors.push(e.message));
+  await page.goto(url);
+  await page.waitForFunction(() => window.quelmPage && window.quelmPage.lastRun() !== null);
+  return page;
+}
+
+// Sets the attribute file, mode and chart type as a contributor would, and
+// the page's run of them once it has shown it.
+async function runInPage(page, attributeFile, { mode, chartType }) {
+  await page.selectOption('#mode', mode);
+  if (chartType) await page.selectOption('#chart-type', chartType);
+  await page.evaluate((text) => window.quelmPage.setSource('attribute.yaml', text), attributeFile);
+  await page.evaluate(() => window.quelmPage.idle());
+  const run = await page.evaluate(() => window.quelmPage.lastRun());
+  run.files = run.files.map((f) => ({ ...f, bytes: Buffer.from(f.base64, 'base64') }));
+  return run;
+}
+
+function totalSize(dir) {
+  return fs.readdirSync(dir).reduce((sum, f) => sum + fs.statSync(path.join(dir, f)).size, 0);
+}
+
+describe('the page', () => {
+  test('weighs under 3 MB', () => {
+    assert.ok(totalSize(webDir) < kSizeLimit, `build/web holds ${totalSize(webDir)} bytes`);
+  });
+
+  test('loads below a sub-path and from file://, asking nothing of the network', async () => {
+    for (const url of [server.url, pathToFileURL(path.join(webDir, 'index.html')).href]) {
+      const page = await openPage(url);
+      const run = await page.evaluate(() => window.quelmPage.lastRun());
+      assert.equal(run.status, 0, `${url}: ${run.stderr}`);
+      assert.equal(await page.textContent('#stdout'), 'experiment created successfully\n');
+      assert.deepEqual(page.stray, [], `${url} asked for more`);
+      assert.deepEqual(page.errors, []);
+      await page.context().close();
+    }
+    assert.ok(server.requests.every((p) => p.startsWith(kBase)), server.requests.join(' '));
+  });
+
+  test('the sample and every fixture generate as the native tool writes them', async () => {
+    const page = await openPage();
+    for (const attributes of [{ name: 'attribute.yaml', text: sample }, ...fixtures]) {
+      for (const r of runs) {
+        const got = await runInPage(page, attributes.text, r);
+        const want = nativeRun(attributes.text, r.args);
+        assert.equal(want.status, 0, `${attributes.name}: native ${want.stderr}`);
+        assert.deepEqual(differences(got, want), [], `${attributes.name}, ${r.args.join(' ')}`);
+        const listed = await page.$$eval('#files button', (bs) => bs.map((b) => b.dataset.path));
+        assert.deepEqual(listed, got.files.map((f) => f.path));
+        assert.equal(await page.textContent('#stdout'), got.stdout);
+      }
+    }
+    await page.context().close();
+  });
+
+  test('shows the chart metadata read back from the written chart files', async () => {
+    const page = await openPage();
+    await runInPage(page, sample, runs[0]);  // the experiment run: cards from the chart run
+    const card = page.locator('.card[data-source$="pod-network-latency.chartserviceversion.yaml"]');
+    assert.equal(await card.locator('h3').textContent(), 'pod-network-latency');
+    const text = await card.textContent();
+    for (const shown of ['Injects network latency', 'generic', 'latency', 'Minikube', 'Grace Hopper',
+      'Network emulation', '1.12.0']) {
+      assert.ok(text.includes(shown), `the card lacks ${shown}: ${text}`);
+    }
+    const icon = await card.locator('header img').evaluate((img) => img.complete && img.naturalWidth > 0);
+    assert.ok(icon, 'the icon is no image');
+    await page.context().close();
+  });
+
+  test('the download unpacks at the repository root with the files and their modes', async () => {
+    const page = await openPage();
+    const got = await runInPage(page, sample, runs[1]);
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download')]);
+    const dir = scratchDir('quelm-web-zip-');
+    const zip = path.join(dir, 'files.zip');
+    await download.saveAs(zip);
+    const unpacked = path.join(dir, 'repo');
+    const unzip = spawnSync('unzip', ['-q', zip, '-d', unpacked]);
+    assert.equal(unzip.status, 0, unzip.stderr.toString());
+    const want = nativeRun(sample, runs[1].args);
+    const fromZip = got.files.map((f) => {
+      const file = path.join(unpacked, f.path);
+      return { path: f.path, bytes: fs.readFileSync(file), mode: fs.statSync(file).mode };
+    });
+    assert.deepEqual(differences({ ...got, files: fromZip }, want), []);
+    const listing = spawnSync('unzip', ['-Z1', zip]).stdout.toString().trim().split('\n').sort();
+    assert.deepEqual(listing, [...want.files.keys()].sort());
+    fs.rmSync(dir, { recursive: true, force: true });
+    await page.context().close();
+  });
+
+  test('an attribute file with a syntax error shows the command line\'s message', async () => {
+    const page = await openPage();
+    const broken = 'name: x\ncategory: y\nkeywords: [a, b\nversion: 1\n';
+    for (const r of runs.slice(0, 2)) {
+      const got = await runInPage(page, broken, r);
+      const want = nativeRun(broken, r.args);
+      assert.equal(want.status, 1);
+      assert.match(want.stderr, /line \d+/);
+      assert.deepEqual(differences(got, want), []);
+      assert.equal(withoutTime(await page.textContent('#stderr')), withoutTime(got.stderr));
+    }
+    await page.context().close();
+  });
+
+  test('a schema mistake is shown at its key', async () => {
+    const page = await openPage();
+    const cases = [
+      { text: sample.replace('\nname: ', '\nName: '), key: 'Name', message: /unknown key "Name"/ },
+      { text: sample.replace('scope: Namespaced', 'scope: namespaced'), key: 'scope', message: /Namespaced, Cluster/ },
+      { text: sample.replace('    email: ada@example.com', '    e-mail: ada@example.com'), key: 'e-mail',
+        message: /maintainers\.0: unknown key "e-mail"/ },
+    ];
+    for (const c of cases) {
+      await runInPage(page, c.text, runs[0]);
+      const line = c.text.split('\n').findIndex((l) => l.trimStart().startsWith(c.key + ':')) + 1;
+      const findings = await page.$$eval('#findings li', (items) => items.map((i) => ({
+        line: Number(i.dataset.line), key: i.dataset.key, text: i.textContent })));
+      const finding = findings.find((f) => f.key === c.key);
+      assert.ok(finding, `no finding at ${c.key}: ${JSON.stringify(findings)}`);
+      assert.equal(finding.line, line);
+      assert.match(finding.text, c.message);
+      const marked = await page.$$eval('.cm-lintRange-error', (spans) => spans.map((s) => s.textContent));
+      assert.ok(marked.includes(c.key), `the editor marks ${JSON.stringify(marked)}`);
+    }
+    await runInPage(page, sample, runs[0]);
+    assert.equal(await page.locator('#findings li').count(), 0, 'the sample has findings');
+    await page.context().close();
+  });
+
+  test('editing a template changes the preview, and reset restores it', async () => {
+    const page = await openPage();
+    await runInPage(page, sample, runs[0]);
+    await page.click('#source-tabs button[data-tab="experiment.tmpl"]');
+    const edited = 'package main\n\n// edited for {{.Name}} in {{.Category}}\n';
+    await page.evaluate((text) => window.quelmPage.setSource('experiment.tmpl', text), edited);
+    await page.evaluate(() => window.quelmPage.idle());
+    const path0 = 'experiments/generic/pod-network-latency/experiment/pod-network-latency.go';
+    await page.click(`#files button[data-path="${path0}"]`);
+    assert.equal(await page.textContent('#viewer-text'), 'package main\n\n// edited for pod-network-latency in generic\n');
+    const got = await page.evaluate(() => window.quelmPage.lastRun());
+    got.files = got.files.map((f) => ({ ...f, bytes: Buffer.from(f.base64, 'base64') }));
+    assert.deepEqual(differences(got, nativeRun(sample, runs[0].args, { 'experiment.tmpl': edited })), []);
+    assert.ok(await page.locator('#source-tabs button[data-tab="experiment.tmpl"].edited').count() === 1);
+    fs.mkdirSync(shotDir, { recursive: true });
+    await page.screenshot({ path: path.join(shotDir, 'edited-template.png'), fullPage: true });
+    await page.click('#reset-template');
+    await page.evaluate(() => window.quelmPage.idle());
+    const reset = await page.evaluate(() => window.quelmPage.lastRun());
+    reset.files = reset.files.map((f) => ({ ...f, bytes: Buffer.from(f.base64, 'base64') }));
+    assert.deepEqual(differences(reset, nativeRun(sample, runs[0].args)), []);
+    await page.context().close();
+  });
+
+  test('quelm.mjs beside the page serves another page as a module', async () => {
+    const page = await openPage();
+    const run = await page.evaluate(async (sampleText) => {
+      const { generate } = await import('./quelm.mjs');
+      const r = await generate({ attributeFile: sampleText, mode: 'chart', chartType: 'all' });
+      return { status: r.status, stdout: r.stdout, paths: r.files.map((f) => f.path) };
+    }, sample);
+    assert.equal(run.status, 0);
+    assert.equal(run.stdout, 'chart created successfully\n');
+    assert.deepEqual(run.paths.sort(), [...nativeRun(sample, runs[1].args).files.keys()].sort());
+    await page.context().close();
+  });
+
+  test('a screenshot of the sample\'s chart run is kept', async () => {
+    const page = await openPage();
+    await runInPage(page, sample, runs[1]);
+    fs.mkdirSync(shotDir, { recursive: true });
+    await page.screenshot({ path: path.join(shotDir, 'page.png'), fullPage: true });
+    assert.ok(fs.statSync(path.join(shotDir, 'page.png')).size > 10000);
+    await page.context().close();
+  });
+});
