@@ -1,5 +1,5 @@
 # Thin wrapper over CMake + Ninja. Targets: build, test, test-release, test-darwin, demo, fuzz, tidy, bench, dist,
-# clean.
+# web, test-web, clean.
 BUILD_DIR    ?= build/release
 SAN_DIR      ?= build/sanitize
 FUZZ_DIR     ?= build/fuzz
@@ -45,7 +45,7 @@ else ifneq ($(ARCH),amd64)
   $(error ARCH must be amd64 or arm64, not $(ARCH))
 endif
 
-.PHONY: all build test test-release test-darwin demo fuzz tidy bench dist clean deps
+.PHONY: all build test test-release test-darwin demo fuzz tidy bench dist web test-web clean deps
 
 all: build
 
@@ -109,6 +109,20 @@ bench: build
 dist: DEPS_GROUPS := dist
 dist: deps
 	@scripts/make-dist.sh $(JOBS)
+
+# The preview page: web/ bundled with the WebAssembly build into build/web.
+WASM_DIR ?= build/wasm
+WEB_DIR := build/web
+web: wasm
+	@scripts/ensure-deps.sh web
+	node web/build.mjs --wasm $(WASM_DIR) --deps build/web-deps/node_modules --out $(WEB_DIR)
+
+# The page in headless Chromium and quelm.mjs in Node, against the native
+# tool's output; the differential template cases come from the Go program
+# that the native build makes.
+test-web: build web
+	QUELM_DIFFERENTIAL_CASES=$(abspath $(BUILD_DIR))/tests/differential/go/differential_cases \
+	  node --test web/test/page_test.mjs web/test/differential_test.mjs
 
 clean:
 	rm -rf build $(TOOL_DIR)/quelm-sdk

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Checks quickly that the build's tools and libraries are present; installs the
 # missing ones with apt-get when running as root, else prints the command.
-#   scripts/ensure-deps.sh [clang] [dist] [qemu]
+#   scripts/ensure-deps.sh [clang] [dist] [qemu] [web]
 # "clang" adds what the clang build, the fuzz targets and clang-tidy need;
 # "dist" the release builds' cross toolchain (scripts/dist-toolchain.sh),
 # with the Debian packages it needs at pinned versions; "qemu" the emulator
-# the linux-arm64 release binary is tested under, pinned likewise.
+# the linux-arm64 release binary is tested under, pinned likewise; "web"
+# what the preview page is built and tested with: Node and npm, Debian's
+# Chromium and unzip, and the page's npm packages (scripts/web-deps.sh).
 set -euo pipefail
 
 if [ "$(uname -s)" = Darwin ]; then
@@ -66,6 +68,12 @@ for group in "$@"; do
     qemu)
       need_cmd qemu-aarch64-static qemu-user-static=1:7.2+dfsg-7+deb12u18+b3
       ;;
+    web)
+      need_cmd node nodejs
+      need_cmd npm npm
+      need_file /usr/bin/chromium chromium
+      need_cmd unzip unzip
+      ;;
     *) echo "$0: unknown group $group" >&2; exit 2 ;;
   esac
 done
@@ -90,5 +98,6 @@ install_missing() {
 install_missing
 for group in "$@"; do
   [ "$group" = dist ] && "$(dirname "$0")/dist-toolchain.sh"
+  [ "$group" = web ] && "$(dirname "$0")/web-deps.sh"
 done
 exit 0

@@ -70,7 +70,7 @@ export function scratchDir(prefix) {
 // The repository skeleton that the tool needs, as `make demo` lays it out,
 // with the native tool and the given templates (name -> text) over the
 // shipped ones.
-function scratchRepo(templates) {
+export function scratchRepo(templates = {}) {
   const repo = path.join(scratchDir('quelm-web-'), 'repo');
   const guide = path.join(repo, 'contribute/developer-guide');
   for (const d of ['experiments', 'chaoslib/quelm', 'pkg', 'contribute/developer-guide']) {
