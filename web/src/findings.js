@@ -16,6 +16,7 @@ function pairOf(map, key) {
 
 // The node to mark for a finding: the key that holds the faulty value (or
 // the unknown key itself), else the list item, else the whole document.
+// A key missing from the document's top is marked at its first key.
 function locate(doc, error) {
   let node = doc.contents;
   let mark = null;
@@ -35,6 +36,8 @@ function locate(doc, error) {
   if (error.keyword === 'additionalProperties' && isMap(node)) {
     const pair = pairOf(node, error.params.additionalProperty);
     if (pair) mark = pair.key;
+  } else if (error.keyword === 'required' && !mark && isMap(node) && node.items.length > 0) {
+    mark = node.items[0].key;  // the document's first key, as editors mark a missing one
   }
   return (mark && mark.range) ? mark : (node && node.range ? node : null);
 }

@@ -62,6 +62,11 @@ async function runInPage(page, attributeFile, { mode, chartType }) {
   await page.selectOption('#mode', mode);
   if (chartType) await page.selectOption('#chart-type', chartType);
   await page.evaluate((text) => window.quelmPage.setSource('attribute.yaml', text), attributeFile);
+  return lastRun(page);
+}
+
+// The page's latest run once it has shown it, the files' bytes decoded.
+async function lastRun(page) {
   await page.evaluate(() => window.quelmPage.idle());
   const run = await page.evaluate(() => window.quelmPage.lastRun());
   run.files = run.files.map((f) => ({ ...f, bytes: Buffer.from(f.base64, 'base64') }));
@@ -164,16 +169,16 @@ describe('the page', () => {
       { text: sample.replace('scope: Namespaced', 'scope: namespaced'), key: 'scope', message: /Namespaced, Cluster/ },
       { text: sample.replace('    email: ada@example.com', '    e-mail: ada@example.com'), key: 'e-mail',
         message: /maintainers\.0: unknown key "e-mail"/ },
+      { text: sample.replace('\ncategory: generic', ''), key: 'name', message: /missing key "category"/ },
     ];
     for (const c of cases) {
       await runInPage(page, c.text, runs[0]);
       const line = c.text.split('\n').findIndex((l) => l.trimStart().startsWith(c.key + ':')) + 1;
       const findings = await page.$$eval('#findings li', (items) => items.map((i) => ({
         line: Number(i.dataset.line), key: i.dataset.key, text: i.textContent })));
-      const finding = findings.find((f) => f.key === c.key);
-      assert.ok(finding, `no finding at ${c.key}: ${JSON.stringify(findings)}`);
+      const finding = findings.find((f) => f.key === c.key && c.message.test(f.text));
+      assert.ok(finding, `no finding ${c.message} at ${c.key}: ${JSON.stringify(findings)}`);
       assert.equal(finding.line, line);
-      assert.match(finding.text, c.message);
       const marked = await page.$$eval('.cm-lintRange-error', (spans) => spans.map((s) => s.textContent));
       assert.ok(marked.includes(c.key), `the editor marks ${JSON.stringify(marked)}`);
     }
@@ -188,20 +193,17 @@ describe('the page', () => {
     await page.click('#source-tabs button[data-tab="experiment.tmpl"]');
     const edited = 'package main\n\n// edited for {{.Name}} in {{.Category}}\n';
     await page.evaluate((text) => window.quelmPage.setSource('experiment.tmpl', text), edited);
-    await page.evaluate(() => window.quelmPage.idle());
+    await lastRun(page);
     const path0 = 'experiments/generic/pod-network-latency/experiment/pod-network-latency.go';
     await page.click(`#files button[data-path="${path0}"]`);
     assert.equal(await page.textContent('#viewer-text'), 'package main\n\n// edited for pod-network-latency in generic\n');
-    const got = await page.evaluate(() => window.quelmPage.lastRun());
-    got.files = got.files.map((f) => ({ ...f, bytes: Buffer.from(f.base64, 'base64') }));
+    const got = await lastRun(page);
     assert.deepEqual(differences(got, nativeRun(sample, runs[0].args, { 'experiment.tmpl': edited })), []);
     assert.ok(await page.locator('#source-tabs button[data-tab="experiment.tmpl"].edited').count() === 1);
     fs.mkdirSync(shotDir, { recursive: true });
     await page.screenshot({ path: path.join(shotDir, 'edited-template.png'), fullPage: true });
     await page.click('#reset-template');
-    await page.evaluate(() => window.quelmPage.idle());
-    const reset = await page.evaluate(() => window.quelmPage.lastRun());
-    reset.files = reset.files.map((f) => ({ ...f, bytes: Buffer.from(f.base64, 'base64') }));
+    const reset = await lastRun(page);
     assert.deepEqual(differences(reset, nativeRun(sample, runs[0].args)), []);
     await page.context().close();
   });
