@@ -1,8 +1,9 @@
 // Bundles the page with the WebAssembly build into one folder that any
 // static host serves below any path and that a browser also opens from
 // file://, where it refuses ES modules and fetches: so the page is one
-// classic script holding the engine, the shipped files and the schema's
-// validator, and it loads nothing else at run time.
+// classic script holding the engine (with the shipped templates and sample
+// that quelm.mjs carries) and the schema's validator, and it loads nothing
+// else at run time.
 //
 //   node web/build.mjs --wasm build/wasm --deps build/web-deps/node_modules --out build/web
 import { createRequire } from 'node:module';
@@ -32,19 +33,6 @@ const esbuild = require('esbuild');
 const Ajv = require('ajv').default;
 const standaloneCode = require('ajv/dist/standalone').default;
 
-// The templates, sample and schema as the tool ships them, read at build
-// time so that the page's tabs and editor start from the same texts.
-function writeShipped() {
-  const templateDir = path.join(toolDir, 'templates');
-  const templates = {};
-  for (const name of fs.readdirSync(templateDir).sort()) {
-    templates[name] = fs.readFileSync(path.join(templateDir, name), 'utf8');
-  }
-  const sample = fs.readFileSync(path.join(toolDir, 'attribute.yaml'), 'utf8');
-  fs.writeFileSync(path.join(gen, 'shipped.js'),
-    `export const templates = ${JSON.stringify(templates)};\nexport const sample = ${JSON.stringify(sample)};\n`);
-}
-
 // The schema compiled to code here, so that the page carries no compiler
 // and makes no code from text at run time.
 function writeValidator() {
@@ -57,7 +45,6 @@ function writeValidator() {
 fs.rmSync(out, { recursive: true, force: true });
 fs.mkdirSync(out, { recursive: true });
 fs.mkdirSync(gen, { recursive: true });
-writeShipped();
 writeValidator();
 
 const engine = path.join(wasmDir, 'quelm.mjs');
@@ -73,7 +60,6 @@ await esbuild.build({
   nodePaths: [deps],
   alias: {
     'quelm-engine': engine,
-    'quelm-shipped': path.join(gen, 'shipped.js'),
     'quelm-validate': path.join(gen, 'validate.js'),
   },
   logLevel: 'warning',

@@ -5,8 +5,7 @@
 import { EditorView, basicSetup } from 'codemirror';
 import { yaml } from '@codemirror/lang-yaml';
 import { setDiagnostics, lintGutter } from '@codemirror/lint';
-import { generate } from 'quelm-engine';
-import { templates as shippedTemplates, sample } from 'quelm-shipped';
+import { generate, shipped } from 'quelm-engine';
 import validate from 'quelm-validate';
 import { schemaFindings } from './findings.js';
 import { chartCards } from './metadata.js';
@@ -14,6 +13,8 @@ import { zipFiles } from './zip.js';
 import { renderMetadata } from './metadata_view.js';
 
 const kAttributeTab = 'attribute.yaml';
+const shippedTemplates = shipped.templates;
+const sample = shipped.attributeFile;
 const $ = (id) => document.getElementById(id);
 
 const page = {
@@ -76,7 +77,7 @@ function input() {
   return {
     attributeFile: sourceText(kAttributeTab),
     mode,
-    chartType: $('chart-type').value,
+    chartType: mode === 'chart' ? $('chart-type').value : undefined,  // generate experiment has no -t
     templates: editedTemplates(),
   };
 }
