@@ -1,0 +1,8 @@
+# WebAssembly build: Debian's emscripten (clang 14, libc++ 14, musl), run
+# by Node. The tool and the unit tests link as Node programs; libyaml and
+# GoogleTest are built from sources (QUELM_LIBYAML_SOURCE_DIR,
+# QUELM_GOOGLETEST_SOURCE_DIR).
+include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
+# The unit tests are JavaScript: ctest and gtest_discover_tests start them with node.
+find_program(QUELM_NODE node REQUIRED)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${QUELM_NODE})
