@@ -6,3 +6,8 @@ include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
 # The unit tests are JavaScript: ctest and gtest_discover_tests start them with node.
 find_program(QUELM_NODE node REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${QUELM_NODE})
+# The tool's one catch (exhausted memory, in main) needs exceptions; the
+# engine's own are cheaper than emscripten's JavaScript ones. Node 18 and
+# current browsers have them.
+set(CMAKE_CXX_FLAGS_INIT -fwasm-exceptions)
+set(CMAKE_EXE_LINKER_FLAGS_INIT -fwasm-exceptions)

@@ -1,6 +1,5 @@
 #include "format/exact_decimal.h"
 
-#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -115,7 +114,7 @@ struct Bits {
 };
 
 Bits Decompose(double v) {
-  const auto bits = std::bit_cast<std::uint64_t>(v);
+  const auto bits = BitsOf(v);
   Bits b{bits & ((std::uint64_t{1} << kMantissaBits) - 1), static_cast<int>((bits >> kMantissaBits) & 0x7FF)};
   if (b.exp == 0) {
     b.exp = kMinExponent;

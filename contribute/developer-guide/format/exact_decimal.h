@@ -8,9 +8,18 @@
 // digits that read back as the same double (the closest of them when
 // several are as short), or the exact value rounded half to even.
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace format {
+
+// The bits of `v` (std::bit_cast's, which not every C++ library has).
+inline std::uint64_t BitsOf(double v) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
+}
 
 // The magnitude 0.d[0]d[1]...d[n-1] x 10^dp, with no trailing zeros; zero
 // has no digits and dp 0.

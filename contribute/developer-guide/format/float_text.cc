@@ -1,7 +1,6 @@
 #include "format/float_text.h"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -162,7 +161,7 @@ struct Bits {
 };
 
 Bits Decompose(double v) {
-  const auto bits = std::bit_cast<std::uint64_t>(v);
+  const auto bits = BitsOf(v);
   Bits b{(bits >> 63) != 0, bits & ((std::uint64_t{1} << kMantissaBits) - 1),
          static_cast<int>((bits >> kMantissaBits) & 0x7FF)};
   if (b.exponent == 0) {
