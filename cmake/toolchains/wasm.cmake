@@ -10,4 +10,8 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${QUELM_NODE})
 # engine's own are cheaper than emscripten's JavaScript ones. Node 18 and
 # current browsers have them.
 set(CMAKE_CXX_FLAGS_INIT -fwasm-exceptions)
-set(CMAKE_EXE_LINKER_FLAGS_INIT -fwasm-exceptions)
+# Every program: memory that grows as the native heap does (malloc fails,
+# and new throws, only past 4 GiB), the native default stack, and an exit
+# that ends the host's run with its status.
+set(CMAKE_EXE_LINKER_FLAGS_INIT
+    "-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=4GB -sTOTAL_STACK=8MB -sEXIT_RUNTIME=1")
