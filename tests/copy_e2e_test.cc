@@ -133,10 +133,14 @@ TEST_F(CopyE2E, PathsReachCpWholeEvenWithSpaces) {
   FakeCp("printf '%s\\n' \"$#\" \"$@\" > \"$(dirname \"$0\")/args\"; cp \"$1\" \"$2\"");
   const ToolRun run = RunWithPath(FakeBin() + ":/usr/bin");
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(sys::testing::ReadFileOrMissing(FakeBin() + "/args"),
-            "2\n" + repo_.root() + "/contribute/developer-guide/icons/k8s.png\n" + repo_.root() +
-                "/experiments/a 'b' */my demo/charts/icons/a 'b' *.png\n");
+  // cp writes a new file beside the icon, which then replaces the icon whole.
+  const std::string icons = repo_.root() + "/experiments/a 'b' */my demo/charts/icons/";
+  const std::string args = sys::testing::ReadFileOrMissing(FakeBin() + "/args");
+  const std::string want_start = "2\n" + repo_.root() + "/contribute/developer-guide/icons/k8s.png\n" + icons + ".";
+  EXPECT_EQ(args.substr(0, want_start.size()), want_start) << args;
+  EXPECT_EQ(args.find('\n', want_start.size()), args.size() - 1) << args;
   EXPECT_EQ(repo_.Read("experiments/a 'b' */my demo/charts/icons/a 'b' *.png"), ScratchRepo::kIcon);
+  EXPECT_EQ(repo_.TemporaryFiles(), std::vector<std::string>{});
 }
 
 TEST_F(CopyE2E, EmptyPathEntryIsTheWorkingDirectory) {

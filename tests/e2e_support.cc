@@ -331,6 +331,15 @@ std::vector<std::string> ScratchRepo::Made() const {
   return made;
 }
 
+std::vector<std::string> ScratchRepo::TemporaryFiles() const {
+  std::vector<std::string> temporary = Tree();
+  std::erase_if(temporary, [](const std::string& path) {
+    const std::size_t slash = path.rfind('/', path.size() - 2);
+    return path.compare(slash == std::string::npos ? 0 : slash + 1, 11, ".quelm-sdk-") != 0;
+  });
+  return temporary;
+}
+
 bool IsFatalLine(const std::string& err, const std::string& message) {
   static const std::regex kStamp(R"(\d{4}/\d\d/\d\d \d\d:\d\d:\d\d )");
   return err.size() > 20 && std::regex_match(err.substr(0, 20), kStamp) &&

@@ -142,6 +142,9 @@ class ScratchRepo {
   std::vector<std::string> Tree() const;
   // The tree less the skeleton's own directories.
   std::vector<std::string> Made() const;
+  // The paths of Tree() that are temporary files of a replacement: none
+  // may stay behind, whatever a run went through.
+  std::vector<std::string> TemporaryFiles() const;
   std::string Read(std::string_view relative) const { return sys::testing::ReadFileOrMissing(*this / relative); }
 
   static const std::string kIcon;  // the fixture icon's bytes

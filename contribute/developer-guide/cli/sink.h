@@ -32,9 +32,13 @@ class FileSink final : public Sink {
  public:
   explicit FileSink(std::FILE* file) : file_(file) {}
   void Write(std::string_view text) override;
+  // Flushes the stream: 0 when everything written reached it, else the
+  // errno value of the first write that failed.
+  int Finish();
 
  private:
   std::FILE* file_;
+  int failure_ = 0;
 };
 
 // The two sinks of one run.

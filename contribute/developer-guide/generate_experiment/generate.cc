@@ -4,9 +4,9 @@
 
 #include "generate_experiment/chart_steps.h"
 #include "generate_experiment/config.h"
-#include "generate_experiment/directory.h"
 #include "generate_experiment/experiment_steps.h"
 #include "generate_experiment/refusals.h"
+#include "generate_experiment/tree.h"
 #include "sys/path.h"
 #include "sys/workdir.h"
 #include "types/experiment.h"
@@ -28,30 +28,34 @@ bool isChartMode(std::string_view generationType) {
 
 // The root is the working directory's grandparent, found on the text of its
 // path.
-errors::Error findRepositoryRoot(std::string* quelmRootDir) {
+RootLookup findRepositoryRoot() {
+  RootLookup root;
   std::string currDir;
-  if (errors::Error err = sys::WorkingDirectory(&currDir)) return err;
-  *quelmRootDir = sys::DirPath(sys::CleanPath(currDir + "/.."));
-  return {};
+  root.failure = sys::WorkingDirectory(&currDir);
+  if (!root.failure) root.quelmRootDir = sys::DirPath(sys::CleanPath(currDir + "/.."));
+  return root;
 }
 
-errors::Error generateCharts(std::string_view chartType, const std::string& quelmRootDir,
-                             const std::string& experimentRootDIR, const types::Experiment& experimentDetails) {
-  if (chartType == "category" || chartType == "all") {
-    if (errors::Error err = createCategoryCharts(quelmRootDir, experimentRootDIR, experimentDetails)) return err;
+// The step functions take the arguments each was designed with.
+errors::Error runStep(Step step, const std::string& quelmRootDir, const std::string& experimentRootDIR,
+                      const types::Experiment& experimentDetails) {
+  switch (step) {
+    case Step::kCreateExperiment:
+      return createExperiment(experimentRootDIR, experimentDetails);
+    case Step::kCreateChaosLib:
+      return createChaosLib(quelmRootDir, experimentDetails);
+    case Step::kCreateENV:
+      return createENV(quelmRootDir, experimentDetails);
+    case Step::kCreateOkteto:
+      return createOkteto(experimentRootDIR, experimentDetails);
+    case Step::kCreateCategoryCharts:
+      return createCategoryCharts(quelmRootDir, experimentRootDIR, experimentDetails);
+    case Step::kCreateExperimentCharts:
+      return createExperimentCharts(quelmRootDir, experimentRootDIR, experimentDetails);
+    case Step::kDriver:
+      break;
   }
-  if (chartType == "experiment" || chartType == "all") {
-    if (errors::Error err = createExperimentCharts(quelmRootDir, experimentRootDIR, experimentDetails)) return err;
-  }
-  return {};
-}
-
-errors::Error generateSources(const std::string& quelmRootDir, const std::string& experimentRootDIR,
-                              const types::Experiment& experimentDetails) {
-  if (errors::Error err = createExperiment(experimentRootDIR, experimentDetails)) return err;
-  if (errors::Error err = createChaosLib(quelmRootDir, experimentDetails)) return err;
-  if (errors::Error err = createENV(quelmRootDir, experimentDetails)) return err;
-  return createOkteto(experimentRootDIR, experimentDetails);
+  return makeRows(step, {quelmRootDir, experimentRootDIR, experimentDetails});
 }
 
 }  // namespace
@@ -61,18 +65,16 @@ errors::Error GenerateExperiment(std::string_view attributeFile, std::string_vie
   types::Experiment experimentDetails;
   if (errors::Error err = getConfig(experimentDetails, attributeFile)) return err;
   const bool chartMode = isChartMode(generationType);
-  std::string quelmRootDir;
-  if (errors::Error err = refuseBeforeMaking(experimentDetails, chartMode, chartType, findRepositoryRoot, &quelmRootDir)) {
-    return err;
+  const RootLookup root = findRepositoryRoot();
+  if (errors::Error err = refuseBeforeMaking(experimentDetails, chartMode, chartType, root)) return err;
+
+  const std::string& quelmRootDir = root.quelmRootDir;
+  const std::string experimentRootDIR = ExperimentRootOf(quelmRootDir, experimentDetails);
+  if (errors::Error err = runStep(Step::kDriver, quelmRootDir, experimentRootDIR, experimentDetails)) return err;
+  for (const Step step : StepsOfRun(chartMode, chartType)) {
+    if (errors::Error err = runStep(step, quelmRootDir, experimentRootDIR, experimentDetails)) return err;
   }
-
-  const std::string categoryDIR = quelmRootDir + "/experiments/" + experimentDetails.Category;
-  if (errors::Error err = createDirectoryIfNotPresent(categoryDIR)) return err;
-  const std::string experimentRootDIR = categoryDIR + "/" + experimentDetails.Name;
-  if (errors::Error err = createDirectoryIfNotPresent(experimentRootDIR)) return err;
-
-  if (chartMode) return generateCharts(chartType, quelmRootDir, experimentRootDIR, experimentDetails);
-  return generateSources(quelmRootDir, experimentRootDIR, experimentDetails);
+  return {};
 }
 
 }  // namespace generate_experiment

@@ -1,5 +1,8 @@
 #include "generate_experiment/refusals.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <utility>
@@ -8,6 +11,7 @@
 #include "format/format.h"
 #include "sys/file.h"
 #include "sys/path.h"
+#include "sys/resolve.h"
 
 namespace generate_experiment {
 namespace {
@@ -37,16 +41,18 @@ errors::Error refuseFirstFailing(const types::Experiment& experimentDetails, boo
 }  // namespace
 
 errors::Error refuseBeforeMaking(const types::Experiment& experimentDetails, bool chartMode,
-                                 std::string_view chartType, const RootFinder& findRoot, std::string* quelmRootDir) {
+                                 std::string_view chartType, const RootLookup& root) {
   if (errors::Error err = refuseEscapingPaths(experimentDetails)) return err;
   if (errors::Error err = refuseMissingNames(experimentDetails)) return err;
   if (errors::Error err = refuseNonFolderNames(experimentDetails)) return err;
   if (chartMode) {
     if (errors::Error err = refuseUnknownChartType(chartType)) return err;
   }
-  if (errors::Error err = findRoot(quelmRootDir)) return err;
+  if (root.failure) return root.failure;
+  const std::vector<Step> steps = StepsOfRun(chartMode, chartType);
+  if (errors::Error err = refuseUnsafeDestinations(root.quelmRootDir, experimentDetails, steps)) return err;
   if (chartMode) return {};
-  return refuseNameUsedElsewhere(*quelmRootDir, experimentDetails);
+  return refuseNameUsedElsewhere(root.quelmRootDir, experimentDetails);
 }
 
 errors::Error refuseEscapingPaths(const types::Experiment& experimentDetails) {
@@ -68,6 +74,26 @@ errors::Error refuseUnknownChartType(std::string_view chartType) {
   if (chartType == "all" || chartType == "category" || chartType == "experiment") return {};
   return errors::Error::New(
       format::Sprintf("invalid chart type %q: want \"all\", \"category\" or \"experiment\"", chartType));
+}
+
+errors::Error refuseUnsafeDestinations(std::string_view quelmRootDir, const types::Experiment& experimentDetails,
+                                       std::span<const Step> steps) {
+  const std::string realRootDir = sys::ResolvePath(quelmRootDir).path;
+  const std::string experimentRootDIR = ExperimentRootOf(quelmRootDir, experimentDetails);
+  const TreePlace place{quelmRootDir, experimentRootDIR, experimentDetails};
+  for (const TreeRow& row : TreeRows()) {
+    if (row.step != Step::kDriver && std::find(steps.begin(), steps.end(), row.step) == steps.end()) continue;
+    const std::string path = ExpandPath(row.path, place);
+    const sys::ResolvedPath resolved = sys::ResolvePath(path);
+    if (!sys::IsWithin(resolved.path, realRootDir)) {
+      return errors::Error::New(
+          format::Sprintf("refusing to write %s: it leads outside the repository, to %s", path, resolved.path));
+    }
+    if (row.kind != RowKind::kDirectory && resolved.exists && !S_ISREG(resolved.mode)) {
+      return sys::RefuseNonRegularFile(path, resolved.mode);
+    }
+  }
+  return {};
 }
 
 errors::Error refuseNameUsedElsewhere(std::string_view quelmRootDir, const types::Experiment& experimentDetails) {

@@ -5,28 +5,30 @@
 // outside the repository or the folders a name stands for, report success
 // for files that nothing builds, or overwrite another experiment.
 
-#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "errors/error.h"
+#include "generate_experiment/tree.h"
 #include "types/experiment.h"
 
 namespace generate_experiment {
 
-// Finds the repository root into `*quelmRootDir`, or fails with the reason
-// the working directory could not be found.
-using RootFinder = std::function<errors::Error(std::string* quelmRootDir)>;
+// The repository root as the driver found it, or why it could not be found.
+struct RootLookup {
+  std::string quelmRootDir;
+  errors::Error failure;
+};
 
 // Every refusal below that applies to the run, in the one order a run meets
 // them, the first found returned unchanged: what the attribute file says,
-// then what the command line says, then what the repository holds. The
-// repository root is found in between, by `findRoot`, since only the last
-// refusal needs it; its failure is returned unchanged too. `chartMode` tells
-// the two modes apart, and `chartType` is the chart type asked for (read in
-// chart mode). On success `*quelmRootDir` holds the root.
+// then what the command line says, then what the repository holds. A failed
+// root lookup is returned in between, unchanged, since only the refusals
+// after it need the root. `chartMode` tells the two modes apart, and
+// `chartType` is the chart type asked for (read in chart mode).
 errors::Error refuseBeforeMaking(const types::Experiment& experimentDetails, bool chartMode,
-                                 std::string_view chartType, const RootFinder& findRoot, std::string* quelmRootDir);
+                                 std::string_view chartType, const RootLookup& root);
 
 // Name and Category go into paths as they are; a ".." element in either
 // would put generated files outside the repository. Fails with
@@ -52,6 +54,22 @@ errors::Error refuseNonFolderNames(const types::Experiment& experimentDetails);
 // would write no chart at all. Fails with
 //   invalid chart type "All": want "all", "category" or "experiment"
 errors::Error refuseUnknownChartType(std::string_view chartType);
+
+// Every directory and file that the rows of `steps` (and the driver's) would
+// make is looked at through the symbolic links on its way, as far as they
+// exist. Fails, for the first row in the tree's order, with
+//   refusing to write PATH: it leads outside the repository, to TARGET
+// when it would land outside the real path of `quelmRootDir` (a link to a
+// folder or file elsewhere, dangling or not), and for a file with
+//   refusing to write PATH: it is a directory, not a regular file
+// (or a named pipe, a socket, a device) when something other than a regular
+// file is there: replacing it would misplace the file, block the run or
+// write into a device. Links that stay inside the repository pass, and so
+// does a root that is itself reached through a link. A directory row with
+// something other than a directory at its place is left to the make, whose
+// failure reports it.
+errors::Error refuseUnsafeDestinations(std::string_view quelmRootDir, const types::Experiment& experimentDetails,
+                                       std::span<const Step> steps);
 
 // The chaos library {root}/chaoslib/quelm/{name} is shared by name across
 // categories, so an experiment of the same name in another category would

@@ -130,18 +130,14 @@ TEST(RefuseBeforeMakingTest, TheOrderARunMeetsThem) {
   ScratchDir root;
   MakeDirsOrDie(root / "experiments/a/x/experiment");
   for (const auto& c : cases) {
-    const RootFinder findRoot = [&](std::string* quelmRootDir) {
-      if (!c.rootFound) return errors::Error::New(noRoot);
-      *quelmRootDir = root.path();
-      return errors::Error();
-    };
-    std::string quelmRootDir;
-    EXPECT_EQ(refuseBeforeMaking(Named(c.name, c.category), c.chartMode, c.chartType, findRoot, &quelmRootDir).message(),
-              c.want)
-        << c.name << " / " << c.category << (c.chartMode ? ", chart " : ", experiment ") << c.chartType;
-    if (c.want.empty()) {
-      EXPECT_EQ(quelmRootDir, root.path());
+    RootLookup lookup;
+    if (c.rootFound) {
+      lookup.quelmRootDir = root.path();
+    } else {
+      lookup.failure = errors::Error::New(noRoot);
     }
+    EXPECT_EQ(refuseBeforeMaking(Named(c.name, c.category), c.chartMode, c.chartType, lookup).message(), c.want)
+        << c.name << " / " << c.category << (c.chartMode ? ", chart " : ", experiment ") << c.chartType;
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "gotemplate/template.h"
 #include "sys/file.h"
+#include "sys/replace.h"
 #include "types/view.h"
 
 namespace generate_experiment {
@@ -17,7 +18,7 @@ errors::Error generateFile(const types::Experiment& experimentDetails, std::stri
   if (errors::Error err = gotemplate::Template::Parse(templateName, text, &parsed)) return err;
   std::string rendered;
   if (errors::Error err = parsed.Execute(types::View(experimentDetails), &rendered)) return err;
-  return sys::WriteFile(fileName, rendered);
+  return sys::ReplaceFile(fileName, rendered);
 }
 
 }  // namespace generate_experiment

@@ -1,9 +1,11 @@
 #include "generate_experiment/render.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "errors/error_matchers.h"
+#include "sys/interrupts.h"
 #include "sys/test_support.h"
 
 namespace generate_experiment {
@@ -73,7 +75,7 @@ TEST_F(GenerateFileTest, MessagesNameThePathsAsGiven) {
             "open ./templates/none.tmpl: no such file or directory");
   EXPECT_EQ(generateFile(experiment_, "out/file", "./templates").message(), "read ./templates: is a directory");
   EXPECT_EQ(Render("x", "missing/file").message(), "open missing/file: no such file or directory");
-  EXPECT_EQ(Render("x", "out").message(), "open out: is a directory");
+  EXPECT_EQ(Render("x", "out").message(), "refusing to write out: it is a directory, not a regular file");
   WriteFileOrDie("plain", "");
   EXPECT_EQ(Render("x", "plain/file").message(), "open plain/file: not a directory");
   const std::string with_nul("out/a\0b", 7);
@@ -82,9 +84,19 @@ TEST_F(GenerateFileTest, MessagesNameThePathsAsGiven) {
   EXPECT_FALSE(Exists("out/file"));
 }
 
-TEST_F(GenerateFileTest, WriteFailuresAreReported) {
+TEST_F(GenerateFileTest, WriteFailuresAreReportedAndKeepTheOldFile) {
+  WriteFileOrDie("out/old", "old");
+  WriteFileOrDie("templates/long.tmpl", std::string(64, 'x'));
+  EXPECT_EQ(sys::testing::RunInChild([&] {
+              sys::LetFileSizeLimitFailWrites();
+              const rlimit limit{16, 16};
+              ::setrlimit(RLIMIT_FSIZE, &limit);
+              return generateFile(experiment_, "out/old", "./templates/long.tmpl").message();
+            }),
+            "write out/old: file too large");
+  EXPECT_EQ(ReadFileOrMissing("out/old"), "old");
   if (!Exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  EXPECT_EQ(Render("x", "/dev/full").message(), "write /dev/full: no space left on device");
+  EXPECT_EQ(Render("x", "/dev/full").message(), "refusing to write /dev/full: it is a device, not a regular file");
 }
 
 }  // namespace

@@ -8,18 +8,11 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "sys/descriptor.h"
 #include "sys/system_text.h"
 
 namespace sys {
 namespace {
-
-int OpenRetrying(const std::string& path, int flags, mode_t mode) {
-  int fd;
-  do {
-    fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
-}
 
 errors::Error TooLarge(std::string_view path) {
   static_assert(kReadLimit == std::size_t{64} << 20, "the message names the limit");
@@ -94,22 +87,24 @@ errors::Error ListDirectory(std::string_view path, std::vector<std::string>* nam
   return {};
 }
 
-errors::Error WriteFile(std::string_view path, std::string_view contents) {
-  if (HoldsNul(path)) return PathError("open", path, EINVAL);
-  const int fd = OpenRetrying(std::string(path), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0) return PathError("open", path, errno);
-  while (!contents.empty()) {
-    const ssize_t n = ::write(fd, contents.data(), contents.size());
+int OpenRetrying(const std::string& path, int flags, mode_t mode) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+int WriteAllErrno(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      const int err = errno;
-      ::close(fd);
-      return PathError("write", path, err);
+      return errno;
     }
-    contents.remove_prefix(static_cast<std::size_t>(n));
+    bytes.remove_prefix(static_cast<std::size_t>(n));
   }
-  if (::close(fd) != 0 && errno != EINTR) return PathError("close", path, errno);
-  return {};
+  return 0;
 }
 
 }  // namespace sys

@@ -1,7 +1,7 @@
 #ifndef QUELM_SYS_FILE_H_
 #define QUELM_SYS_FILE_H_
 
-// Whole-file reads and writes whose failures read as the system reports
+// Whole-file reads and directory listings whose failures read as the system reports
 // them: the operation, the path as the caller wrote it, and the reason,
 // "open ./templates/x.tmpl: no such file or directory".
 
@@ -38,11 +38,6 @@ errors::Error ReadFile(std::string_view path, std::string* contents);
 // The names in the directory `path`, "." and ".." left out, sorted byte by
 // byte. Fails with "open PATH: ..." or "readdirent PATH: ...".
 errors::Error ListDirectory(std::string_view path, std::vector<std::string>* names);
-
-// Opens `path` write-only, creating it with mode 0644 (less the umask) or
-// truncating it, writes all of `contents` and closes it. Fails with the first
-// of "open PATH: ...", "write PATH: ...", "close PATH: ...".
-errors::Error WriteFile(std::string_view path, std::string_view contents);
 
 }  // namespace sys
 

@@ -63,6 +63,12 @@ bool IsDirectory(std::string_view path) {
   return !HoldsNul(path) && ::stat(std::string(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+mode_t PermissionBitsOf(std::string_view path, mode_t otherwise) {
+  struct stat st;
+  if (HoldsNul(path) || ::stat(std::string(path).c_str(), &st) != 0) return otherwise;
+  return st.st_mode & 0777;
+}
+
 bool SameFile(std::string_view a, std::string_view b) {
   struct stat sa, sb;
   if (HoldsNul(a) || HoldsNul(b)) return false;

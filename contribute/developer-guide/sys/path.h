@@ -4,6 +4,8 @@
 // Slash-separated path texts and the two directory operations the generator
 // needs. The text functions never look at the file system.
 
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
 
@@ -26,6 +28,10 @@ int StatErrno(std::string_view path);
 
 // True when `path` names a directory, following symbolic links.
 bool IsDirectory(std::string_view path);
+
+// The permission bits (rwx for user, group and others) of the file at
+// `path`, following symbolic links, or `otherwise` when it cannot be queried.
+mode_t PermissionBitsOf(std::string_view path, mode_t otherwise);
 
 // True when `a` and `b` name one existing file (same device and inode),
 // following symbolic links.

@@ -118,13 +118,17 @@ std::string WhyUnreachableByOthers(const std::string& path) {
 }
 
 std::string RunUnprivileged(const std::function<std::string()>& body) {
+  return RunInChild([&] { return BecomeUnprivileged() ? body() : std::string("<cannot become unprivileged>"); });
+}
+
+std::string RunInChild(const std::function<std::string()>& body) {
   int fds[2];
   if (::pipe(fds) != 0) Die("pipe");
   const pid_t pid = ::fork();
   if (pid < 0) Die("fork");
   if (pid == 0) {
     ::close(fds[0]);
-    const std::string result = BecomeUnprivileged() ? body() : "<cannot become unprivileged>";
+    const std::string result = body();
     const bool written = ::write(fds[1], result.data(), result.size()) == static_cast<ssize_t>(result.size());
     _exit(written ? 0 : 1);
   }
@@ -139,7 +143,7 @@ std::string RunUnprivileged(const std::function<std::string()>& body) {
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "<the unprivileged child failed>";
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "<the child failed>";
   return result;
 }
 

@@ -54,6 +54,10 @@ std::string WhyUnreachableByOthers(const std::string& path);
 // Runs `body` in a child process that has become unprivileged and returns
 // what it returned ("<...>" when the child could not run it).
 std::string RunUnprivileged(const std::function<std::string()>& body);
+// Runs `body` in a child process and returns what it returned ("<...>" when
+// the child could not run it), for changes that must not outlive the case
+// (limits, signal dispositions).
+std::string RunInChild(const std::function<std::string()>& body);
 
 // A pseudo-terminal in raw mode (no newline translation): what is written
 // on *terminal is read unchanged on *controller. False when the system has

@@ -11,7 +11,9 @@
 #include "cli/sink.h"
 #include "generate_experiment/generate.h"
 #include "pkg/log/log.h"
+#include "sys/file.h"
 #include "sys/heap.h"
+#include "sys/interrupts.h"
 
 namespace {
 
@@ -35,13 +37,17 @@ int RunTool(int argc, char** argv) {
   const std::vector<std::string> words(argc > 0 ? argv + 1 : argv, argv + argc);
   cli::FileSink out(stdout);
   cli::FileSink err(stderr);
-  return ExitStatus(rootCmd->Run(words, cli::Streams{out, err}));
+  const int status = ExitStatus(rootCmd->Run(words, cli::Streams{out, err}));
+  // Help or the success line that never arrived is a failed run.
+  if (const int failure = out.Finish()) ReportFatal(sys::PathError("write", "/dev/stdout", failure));
+  return status;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   sys::TuneHeapForOneRun();
+  sys::LetFileSizeLimitFailWrites();
   // The one boundary for exhausted memory: whatever asked for too much, the
   // run ends in the fatal line instead of an abort. By the time a handler
   // below runs, the run's own memory has been released, so the line's few

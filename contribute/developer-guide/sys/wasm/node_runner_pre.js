@@ -1,0 +1,17 @@
+// The Node runner (quelm-sdk.js): the program sees the process's own
+// environment and terminal, as a native program would. emscripten would
+// otherwise hand it a made-up environment (USER=web_user, PATH=/, ...) and
+// no terminal at all. Files are the real ones (NODERAWFS), standard output
+// and error are descriptors 1 and 2, the exit status is the process's.
+Module["preRun"] = (Module["preRun"] || []).concat(function () {
+  // A name set to undefined is left out of the made-up defaults.
+  ["USER", "LOGNAME", "PATH", "PWD", "HOME", "LANG", "_"].forEach(function (name) {
+    ENV[name] = undefined;
+  });
+  Object.keys(process.env).forEach(function (name) {
+    ENV[name] = process.env[name];
+  });
+});
+Module["quelmIsTerminal"] = function (fd) {
+  return require("tty").isatty(fd);
+};
