@@ -63,6 +63,9 @@ await esbuild.build({
     'quelm-validate': path.join(gen, 'validate.js'),
   },
   logLevel: 'warning',
+  // quelm.mjs starts with emscripten's UMD tail, whose module and exports
+  // tests are false in a page: nothing to warn about.
+  logOverride: { 'commonjs-variable-in-esm': 'silent' },
 });
 fs.copyFileSync(path.join(here, 'src/index.html'), path.join(out, 'index.html'));
 fs.copyFileSync(path.join(here, 'src/page.css'), path.join(out, 'page.css'));
