@@ -191,6 +191,7 @@ describe('the page', () => {
     const page = await openPage();
     await runInPage(page, sample, runs[0]);
     await page.click('#source-tabs button[data-tab="experiment.tmpl"]');
+    assert.equal(await page.locator('.cm-editor:visible').count(), 1, 'more than the tab\'s editor is shown');
     const edited = 'package main\n\n// edited for {{.Name}} in {{.Category}}\n';
     await page.evaluate((text) => window.quelmPage.setSource('experiment.tmpl', text), edited);
     await lastRun(page);
