@@ -73,6 +73,25 @@ async function lastRun(page) {
   return run;
 }
 
+// Each entry of a .zip's central directory: its name, the host system that
+// made it and the Unix mode in its external attributes, which unzip would
+// also make up from the umask were they missing.
+function zipEntries(bytes) {
+  const end = bytes.lastIndexOf(Buffer.from([0x50, 0x4b, 0x05, 0x06]));
+  const count = bytes.readUInt16LE(end + 10);
+  const entries = [];
+  for (let at = bytes.readUInt32LE(end + 16), i = 0; i < count; ++i) {
+    const nameLength = bytes.readUInt16LE(at + 28);
+    entries.push({
+      name: bytes.subarray(at + 46, at + 46 + nameLength).toString('utf8'),
+      host: bytes[at + 5],
+      mode: bytes.readUInt32LE(at + 38) >>> 16,
+    });
+    at += 46 + nameLength + bytes.readUInt16LE(at + 30) + bytes.readUInt16LE(at + 32);
+  }
+  return entries;
+}
+
 function totalSize(dir) {
   return fs.readdirSync(dir).reduce((sum, f) => sum + fs.statSync(path.join(dir, f)).size, 0);
 }
@@ -111,7 +130,7 @@ describe('the page', () => {
     await page.context().close();
   });
 
-  test('shows the chart metadata read back from the written chart files', async () => {
+  test('shows the chart metadata read back from the written chart files, and icons as images', async () => {
     const page = await openPage();
     await runInPage(page, sample, runs[0]);  // the experiment run: cards from the chart run
     const card = page.locator('.card[data-source$="pod-network-latency.chartserviceversion.yaml"]');
@@ -123,6 +142,11 @@ describe('the page', () => {
     }
     const icon = await card.locator('header img').evaluate((img) => img.complete && img.naturalWidth > 0);
     assert.ok(icon, 'the icon is no image');
+    await runInPage(page, sample, runs[1]);
+    await page.click('#files button[data-path$="icons/pod-network-latency.png"]');
+    await page.waitForFunction(() => document.getElementById('viewer-image').naturalWidth > 0);
+    assert.ok(await page.locator('#viewer-image').isVisible());
+    assert.ok(!(await page.locator('#viewer-text').isVisible()));
     await page.context().close();
   });
 
@@ -142,8 +166,9 @@ describe('the page', () => {
       return { path: f.path, bytes: fs.readFileSync(file), mode: fs.statSync(file).mode };
     });
     assert.deepEqual(differences({ ...got, files: fromZip }, want), []);
-    const listing = spawnSync('unzip', ['-Z1', zip]).stdout.toString().trim().split('\n').sort();
-    assert.deepEqual(listing, [...want.files.keys()].sort());
+    const entries = zipEntries(fs.readFileSync(zip)).sort((a, b) => a.name.localeCompare(b.name));
+    assert.deepEqual(entries, [...want.files].sort(([a], [b]) => a.localeCompare(b))
+      .map(([name, f]) => ({ name, host: 3, mode: 0o100000 | f.mode })));
     fs.rmSync(dir, { recursive: true, force: true });
     await page.context().close();
   });
