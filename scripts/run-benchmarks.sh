@@ -2,8 +2,9 @@
 # make bench: every benchmark of a build directory, then the whole-process
 # comparisons (tool against the C floor; the decode against a bare libyaml
 # scan; template engine against Go's own, when a Go toolchain is present;
-# the release binary of make dist against this build's, when it is there).
-#   scripts/run-benchmarks.sh BUILD_DIR [RELEASE_TOOL]
+# the release binary of make dist against this build's, when it is there;
+# the WebAssembly build of make wasm against this build's, when it is there).
+#   scripts/run-benchmarks.sh BUILD_DIR [RELEASE_TOOL] [WASM_DIR]
 #
 # Each ratio with a goal is printed as met or missed (bench/goal.sh), and
 # gathered at the end. A missed goal is a reading of a possibly busy
@@ -12,6 +13,7 @@
 set -uo pipefail
 build=${1:?usage: run-benchmarks.sh BUILD_DIR [RELEASE_TOOL]}
 release=${2:-}
+wasm=${3:-}
 src=$(cd "$(dirname "$0")/.." && pwd)
 . "$src/bench/goal.sh"
 log=$(mktemp)
@@ -53,6 +55,12 @@ if [ -n "$release" ] && [ -x "$release" ]; then
   run release_bench "$src/bench/release_bench.sh" "$build" "$release" 15
 else
   echo "== release_bench: left out, no release binary at ${release:-(none named)}; make dist makes it"
+fi
+
+if [ -n "$wasm" ] && [ -f "$wasm/quelm-sdk.js" ] && [ -f "$wasm/quelm.mjs" ] && command -v node >/dev/null 2>&1; then
+  run wasm_bench "$src/bench/wasm_bench.sh" "$build" "$wasm" 15
+else
+  echo "== wasm_bench: left out, no WebAssembly build at ${wasm:-(none named)} (or no node); make wasm makes it"
 fi
 
 echo "== summary"
