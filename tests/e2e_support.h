@@ -44,6 +44,15 @@ struct ToolOptions {
   std::vector<std::string> read_only;
   // The tool's address-space limit in bytes (0: none), as prlimit --as sets it.
   std::size_t address_space_limit = 0;
+  // The tool's file-size limit in bytes (0: none), as ulimit -f sets it.
+  std::size_t file_size_limit = 0;
+  // A program, with its arguments, that the tool runs under (a tracer that
+  // injects faults), given by its full path.
+  std::vector<std::string> wrapper;
+  // Standard output to this file instead of the capture (/dev/full, say).
+  std::string stdout_file;
+  // Standard output into a pipe whose reading end is already closed.
+  bool stdout_to_closed_pipe = false;
 
   ToolOptions& In(std::string dir) {
     cwd = std::move(dir);
@@ -79,6 +88,22 @@ struct ToolOptions {
   }
   ToolOptions& AddressSpaceLimit(std::size_t bytes) {
     address_space_limit = bytes;
+    return *this;
+  }
+  ToolOptions& FileSizeLimit(std::size_t bytes) {
+    file_size_limit = bytes;
+    return *this;
+  }
+  ToolOptions& Under(std::vector<std::string> program_and_args) {
+    wrapper = std::move(program_and_args);
+    return *this;
+  }
+  ToolOptions& StdoutTo(std::string path) {
+    stdout_file = std::move(path);
+    return *this;
+  }
+  ToolOptions& StdoutToClosedPipe() {
+    stdout_to_closed_pipe = true;
     return *this;
   }
 };
