@@ -112,7 +112,7 @@ tidy: deps $(FUZZ_DIR)/build.ninja
 
 # The release binary compared is the one of this machine's processor.
 bench: build
-	@scripts/run-benchmarks.sh $(BUILD_DIR) $(STAGE_DIR)/quelm-sdk-$(VERSION)-linux-amd64/quelm-sdk
+	@scripts/run-benchmarks.sh $(BUILD_DIR) $(STAGE_DIR)/quelm-sdk-$(VERSION)-linux-amd64/quelm-sdk $(WASM_DIR)
 
 # The release archives of every target, built from this machine with the
 # pinned cross toolchain under build/toolchain: build/dist/*.tar.gz and SHA256SUMS.

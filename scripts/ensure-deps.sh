@@ -51,6 +51,8 @@ need_file /usr/include/benchmark/benchmark.h libbenchmark-dev
 # The tests read YAML with Debian's interpreter, which python3-yaml serves.
 /usr/bin/python3 -c 'import yaml' 2>/dev/null || missing+=(python3-yaml)
 need_cmd pngcheck pngcheck
+# The end-to-end tests inject system-call faults and signals with strace.
+need_cmd strace strace
 # The checks of what editors, clusters and shells make of the tool's files:
 # the attribute schema and the Kubernetes schema (python3-jsonschema), the
 # generated YAML (yamllint), and the zsh and fish completion scripts.

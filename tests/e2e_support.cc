@@ -91,7 +91,14 @@ bool BindReadOnly([[maybe_unused]] const std::vector<std::string>& paths) {
   }
   if (options.remove_cwd && ::rmdir(options.cwd.c_str()) != 0) _exit(126);
   const int in = ::open("/dev/null", O_RDONLY);
-  const int out = ::open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  int out = ::open((options.stdout_file.empty() ? out_file : options.stdout_file).c_str(),
+                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (options.stdout_to_closed_pipe) {
+    int ends[2];
+    if (::pipe(ends) != 0) _exit(125);
+    ::close(ends[0]);
+    out = ends[1];
+  }
   ::dup2(in, STDIN_FILENO);
   ::dup2(out, STDOUT_FILENO);
   if (options.stderr_on_terminal) {
@@ -104,7 +111,10 @@ bool BindReadOnly([[maybe_unused]] const std::vector<std::string>& paths) {
     ::dup2(err, STDERR_FILENO);
   }
   if (options.ignore_child_signal) ::signal(SIGCHLD, SIG_IGN);  // survives the exec
-  std::vector<std::string> words = tool.Argv(args);
+  std::vector<std::string> words = options.wrapper;
+  const std::vector<std::string> tool_words = tool.Argv(args);
+  words.insert(words.end(), tool_words.begin(), tool_words.end());
+  const std::string program = options.wrapper.empty() ? tool.program() : options.wrapper.front();
   std::vector<char*> argv(words.size() + 1, nullptr);
   std::transform(words.begin(), words.end(), argv.begin(), [](std::string& word) { return word.data(); });
   if (options.unprivileged && !sys::testing::BecomeUnprivileged()) _exit(125);
@@ -113,7 +123,11 @@ bool BindReadOnly([[maybe_unused]] const std::vector<std::string>& paths) {
     const rlimit limit{options.address_space_limit, options.address_space_limit};
     if (::setrlimit(RLIMIT_AS, &limit) != 0) _exit(125);
   }
-  ::execv(tool.program().c_str(), argv.data());
+  if (options.file_size_limit != 0) {
+    const rlimit limit{options.file_size_limit, options.file_size_limit};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
+  }
+  ::execv(program.c_str(), argv.data());
   _exit(127);
 }
 
@@ -161,13 +175,25 @@ const std::string ScratchRepo::kIcon = std::string("\x89PNG\r\n\x1a\n fixture ic
 
 ToolCommand ToolUnderTest() {
   return {FromEnvironment("QUELM_TOOL_LAUNCHER", QUELM_DEFAULT_LAUNCHER),
-          FromEnvironment("QUELM_BINARY", QUELM_DEFAULT_BINARY)};
+          FromEnvironment("QUELM_BINARY", QUELM_DEFAULT_BINARY),
+          FromEnvironment("QUELM_TOOL_PLATFORM", QUELM_DEFAULT_PLATFORM)};
 }
 
 std::string WhyNoAddressSpaceLimit() {
-  if (ToolUnderTest().launcher.empty()) return "";
+  const ToolCommand tool = ToolUnderTest();
+  if (tool.wasm()) {
+    return "the tool runs inside Node: the limit would bound Node's own address space too (V8 reserves "
+           "gigabytes for a WebAssembly memory), not the tool's allocations";
+  }
+  if (!tool.emulated()) return "";
   return "the tool runs under an emulator: the limit would bound the emulator's own address space too "
          "(qemu-user's translation buffer alone takes 128 MiB), not the tool's allocations";
+}
+
+std::string WhyNoStandInCp() {
+  if (!ToolUnderTest().wasm()) return "";
+  return "the WebAssembly build starts no process: it copies the icon itself, as cp would, once it has "
+         "found cp on PATH, so a cp of the test's own is never run";
 }
 
 std::vector<std::string> ToolCommand::Argv(const std::vector<std::string>& args) const {

@@ -44,6 +44,15 @@ struct ToolOptions {
   std::vector<std::string> read_only;
   // The tool's address-space limit in bytes (0: none), as prlimit --as sets it.
   std::size_t address_space_limit = 0;
+  // The tool's file-size limit in bytes (0: none), as ulimit -f sets it.
+  std::size_t file_size_limit = 0;
+  // A program, with its arguments, that the tool runs under (a tracer that
+  // injects faults), given by its full path.
+  std::vector<std::string> wrapper;
+  // Standard output to this file instead of the capture (/dev/full, say).
+  std::string stdout_file;
+  // Standard output into a pipe whose reading end is already closed.
+  bool stdout_to_closed_pipe = false;
 
   ToolOptions& In(std::string dir) {
     cwd = std::move(dir);
@@ -81,6 +90,22 @@ struct ToolOptions {
     address_space_limit = bytes;
     return *this;
   }
+  ToolOptions& FileSizeLimit(std::size_t bytes) {
+    file_size_limit = bytes;
+    return *this;
+  }
+  ToolOptions& Under(std::vector<std::string> program_and_args) {
+    wrapper = std::move(program_and_args);
+    return *this;
+  }
+  ToolOptions& StdoutTo(std::string path) {
+    stdout_file = std::move(path);
+    return *this;
+  }
+  ToolOptions& StdoutToClosedPipe() {
+    stdout_to_closed_pipe = true;
+    return *this;
+  }
 };
 
 // Empty when this machine lets a test bind a directory read-only in a mount
@@ -88,10 +113,16 @@ struct ToolOptions {
 std::string WhyNoReadOnlyBindMount();
 
 // The tool under test (QUELM_BINARY) and the program it runs under
-// (QUELM_TOOL_LAUNCHER, an emulator; empty when it runs directly).
+// (QUELM_TOOL_LAUNCHER, an emulator or node; empty when it runs directly),
+// and what it is (QUELM_TOOL_PLATFORM: empty, or "wasm" for the
+// WebAssembly build's Node runner).
 struct ToolCommand {
   std::string launcher;
   std::string binary;
+  std::string platform;
+  bool wasm() const { return platform == "wasm"; }
+  // Another processor's binary under a user-mode emulator.
+  bool emulated() const { return !launcher.empty() && !wasm(); }
   // What to execute and its argv, which starts with the launcher when there is one.
   const std::string& program() const { return launcher.empty() ? binary : launcher; }
   std::vector<std::string> Argv(const std::vector<std::string>& args) const;
@@ -100,6 +131,9 @@ ToolCommand ToolUnderTest();
 // Empty when ToolOptions::address_space_limit bounds the tool alone; otherwise
 // why not, for a test to skip with.
 std::string WhyNoAddressSpaceLimit();
+// Empty when the tool runs the "cp" it finds on PATH as a program, so that a
+// test's own cp stands in for it; otherwise why not, for a test to skip with.
+std::string WhyNoStandInCp();
 
 // Runs the tool under test with `args` and waits for it.
 ToolRun RunTool(const std::vector<std::string>& args, const ToolOptions& options);

@@ -227,14 +227,13 @@ TEST(ExperimentE2E, SecondRunReplacesEveryFileAndLeavesOthersAlone) {
   EXPECT_EQ(repo.Read("experiments/lab/demo/charts/rbac.yaml"), "chart mode's\n");
   struct stat st;
   ASSERT_EQ(::stat((repo / "experiments/lab/demo/experiment/demo.go").c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0600u);  // replaced in place: its mode stays
+  EXPECT_EQ(st.st_mode & 0777, 0600u);  // replaced whole: its mode stays
 }
 
 // Runs started together on one fresh tree, as a script or an editor may
 // start them, make the same directories at the same moment: every run
-// succeeds and leaves what the same runs leave one after another. (Two chart
-// runs also race in cp, which refuses a copy whose file another cp has just
-// made; no case here starts two.)
+// succeeds and leaves what the same runs leave one after another. (Chart
+// runs at once are safe_writes_e2e_test's.)
 TEST(ExperimentE2E, RunsAtOnceOnOneFreshTree) {
   const struct Case {
     std::string what;

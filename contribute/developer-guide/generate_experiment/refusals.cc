@@ -78,19 +78,20 @@ errors::Error refuseUnknownChartType(std::string_view chartType) {
 
 errors::Error refuseUnsafeDestinations(std::string_view quelmRootDir, const types::Experiment& experimentDetails,
                                        std::span<const Step> steps) {
-  const std::string realRootDir = sys::ResolvePath(quelmRootDir).path;
+  sys::PathResolver resolver;
+  const std::string realRootDir = resolver.Resolve(quelmRootDir).path;
   const std::string experimentRootDIR = ExperimentRootOf(quelmRootDir, experimentDetails);
   const TreePlace place{quelmRootDir, experimentRootDIR, experimentDetails};
   for (const TreeRow& row : TreeRows()) {
     if (row.step != Step::kDriver && std::find(steps.begin(), steps.end(), row.step) == steps.end()) continue;
     const std::string path = ExpandPath(row.path, place);
-    const sys::ResolvedPath resolved = sys::ResolvePath(path);
+    const sys::ResolvedPath resolved = resolver.Resolve(path);
+    if (row.kind != RowKind::kDirectory && resolved.exists && !S_ISREG(resolved.mode)) {
+      return sys::RefuseNonRegularFile(path, resolved.mode);
+    }
     if (!sys::IsWithin(resolved.path, realRootDir)) {
       return errors::Error::New(
           format::Sprintf("refusing to write %s: it leads outside the repository, to %s", path, resolved.path));
-    }
-    if (row.kind != RowKind::kDirectory && resolved.exists && !S_ISREG(resolved.mode)) {
-      return sys::RefuseNonRegularFile(path, resolved.mode);
     }
   }
   return {};

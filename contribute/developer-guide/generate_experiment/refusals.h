@@ -57,14 +57,14 @@ errors::Error refuseUnknownChartType(std::string_view chartType);
 
 // Every directory and file that the rows of `steps` (and the driver's) would
 // make is looked at through the symbolic links on its way, as far as they
-// exist. Fails, for the first row in the tree's order, with
-//   refusing to write PATH: it leads outside the repository, to TARGET
-// when it would land outside the real path of `quelmRootDir` (a link to a
-// folder or file elsewhere, dangling or not), and for a file with
+// exist. Fails, for the first row in the tree's order, for a file with
 //   refusing to write PATH: it is a directory, not a regular file
 // (or a named pipe, a socket, a device) when something other than a regular
 // file is there: replacing it would misplace the file, block the run or
-// write into a device. Links that stay inside the repository pass, and so
+// write into a device; and else with
+//   refusing to write PATH: it leads outside the repository, to TARGET
+// when it would land outside the real path of `quelmRootDir` (a link to a
+// folder or file elsewhere, dangling or not). Links that stay inside the repository pass, and so
 // does a root that is itself reached through a link. A directory row with
 // something other than a directory at its place is left to the make, whose
 // failure reports it.

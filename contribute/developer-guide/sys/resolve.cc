@@ -20,6 +20,13 @@ constexpr int kMaxLinks = 40;
 class PendingElements {
  public:
   explicit PendingElements(std::string_view path) { PushPath(path); }
+  // The elements of `written` from `first` on.
+  PendingElements(const std::vector<std::string>& written, std::size_t first)
+      : elements_(written.rbegin(), written.rend() - static_cast<std::ptrdiff_t>(first)) {}
+
+  // The elements in path order.
+  std::vector<std::string> Reversed() const { return {elements_.rbegin(), elements_.rend()}; }
+  std::size_t size() const { return elements_.size(); }
 
   void PushPath(std::string_view path) {
     std::size_t end = path.size();
@@ -78,23 +85,58 @@ std::string StartingFolder(std::string_view path) {
 
 }  // namespace
 
-ResolvedPath ResolvePath(std::string_view path) {
+ResolvedPath ResolvePath(std::string_view path) { return PathResolver().Resolve(path); }
+
+const PathResolver::Folder* PathResolver::Known(std::string_view text) const {
+  for (const Folder& folder : folders_) {
+    if (folder.text == text) return &folder;
+  }
+  return nullptr;
+}
+
+ResolvedPath PathResolver::Resolve(std::string_view path) {
   ResolvedPath result;
   if (HoldsNul(path)) {
     result.path = std::string(path);
     return result;
   }
-  std::string resolved = StartingFolder(path);
-  PendingElements pending(path);
+  // The path's elements as written, and the text of the first k of them.
+  const std::vector<std::string> written = PendingElements(path).Reversed();
+  const auto textOf = [&](std::size_t k) {
+    std::string text = !path.empty() && path[0] == '/' ? "/" : "";
+    for (std::size_t i = 0; i < k; ++i) text.append(written[i]).append("/");
+    return text;
+  };
+  // Start from the longest prefix whose folder is known.
+  std::size_t start = written.size();
+  const Folder* known = nullptr;
+  for (; known == nullptr && start > 0; --start) known = Known(textOf(start));
+  if (known != nullptr) ++start;
+  std::string resolved = known != nullptr ? known->path : StartingFolder(path);
+  PendingElements pending(written, start);
   // From an element that is not there on, the rest is text.
   const auto stopAt = [&](std::string base) {
     result.path = pending.AppendTo(std::move(base));
     return result;
   };
   struct stat st;
-  if (::lstat(resolved.c_str(), &st) != 0) return stopAt(std::move(resolved));
+  if (known != nullptr) {
+    st.st_mode = known->mode;
+  } else if (::lstat(resolved.c_str(), &st) != 0) {
+    return stopAt(std::move(resolved));
+  }
+  std::size_t writtenLeft = pending.size();  // the bottom of `pending` is the path's own
+  // Between two of the path's own elements, the folder reached is the one
+  // its text so far leads to.
+  const auto remember = [&] {
+    if (pending.size() != writtenLeft || !S_ISDIR(st.st_mode)) return;
+    std::string text = textOf(written.size() - writtenLeft);
+    if (Known(text) == nullptr) folders_.push_back({std::move(text), resolved, st.st_mode});
+  };
   int links = 0;
   while (!pending.empty()) {
+    remember();
+    if (pending.size() == writtenLeft) --writtenLeft;
     const std::string element = pending.Pop();
     if (element == ".") continue;
     std::string next = resolved;
@@ -116,6 +158,7 @@ ResolvedPath ResolvePath(std::string_view path) {
     resolved = std::move(next);
     if (!S_ISDIR(st.st_mode) && !pending.empty()) return stopAt(std::move(resolved));
   }
+  remember();
   result.path = std::move(resolved);
   result.exists = true;
   result.mode = st.st_mode;

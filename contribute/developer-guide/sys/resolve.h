@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "errors/error.h"
 
@@ -30,6 +31,24 @@ struct ResolvedPath {
 // than 40 links on the way, as the system allows, stop the walk there as a
 // missing element would. A path holding a NUL byte resolves to its text.
 ResolvedPath ResolvePath(std::string_view path);
+
+// Resolves many paths that share folders, as ResolvePath does, looking at
+// each folder once: the folders met on the way are remembered by the text
+// that led to them. For one moment of the file system (a check before
+// anything is made), not for a tree that changes meanwhile.
+class PathResolver {
+ public:
+  ResolvedPath Resolve(std::string_view path);
+
+ private:
+  struct Folder {
+    std::string text;  // a prefix of a path resolved before, whole elements as written
+    std::string path;  // the existing folder it leads to
+    mode_t mode;
+  };
+  const Folder* Known(std::string_view text) const;
+  std::vector<Folder> folders_;
+};
 
 // True when `path` is `folder` or lies below it, by text alone: both are
 // paths as ResolvePath gives them.

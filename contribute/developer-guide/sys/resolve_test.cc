@@ -33,10 +33,16 @@ TEST(ResolvePathTest, FollowsLinksAsFarAsTheyExist) {
       {"repo/file/below", "/repo/file/below", false},
       {"repo/loop/x", "/repo/loop/x", false},
   };
-  for (const auto& c : cases) {
-    const ResolvedPath resolved = ResolvePath(scratch / c.path);
-    EXPECT_EQ(resolved.path, real + c.want) << c.path;
-    EXPECT_EQ(resolved.exists, c.exists) << c.path;
+  // One resolver remembers the folders it met: the answers stay the same,
+  // in any order, also for a path asked twice.
+  PathResolver shared;
+  for (int round = 0; round < 2; ++round) {
+    for (const auto& c : cases) {
+      for (const ResolvedPath& resolved : {ResolvePath(scratch / c.path), shared.Resolve(scratch / c.path)}) {
+        EXPECT_EQ(resolved.path, real + c.want) << c.path;
+        EXPECT_EQ(resolved.exists, c.exists) << c.path;
+      }
+    }
   }
   EXPECT_EQ(ResolvePath(scratch / "repo/dangling/x").path, "/nowhere/at/all/x");
   EXPECT_TRUE(S_ISDIR(ResolvePath(scratch / "repo/in").mode));
