@@ -234,6 +234,22 @@ describe('the page', () => {
     await page.context().close();
   });
 
+  test('a run that fails halfway lists what it wrote before, with the tool\'s message', async () => {
+    const page = await openPage();
+    const broken = { 'experiment_chartserviceversion.tmpl': 'name: {{.Name.Missing}}\n' };
+    await page.evaluate((t) => window.quelmPage.setSource('experiment_chartserviceversion.tmpl', t),
+      broken['experiment_chartserviceversion.tmpl']);
+    const got = await runInPage(page, sample, runs[1]);
+    const want = nativeRun(sample, runs[1].args, broken);
+    assert.equal(want.status, 1);
+    assert.ok(want.files.size > 0, 'the native run wrote nothing before failing');
+    assert.deepEqual(differences(got, want), []);
+    const listed = await page.$$eval('#files button', (bs) => bs.map((b) => b.dataset.path));
+    assert.deepEqual(listed.sort(), [...want.files.keys()].sort());
+    assert.equal(withoutTime(await page.textContent('#stderr')), withoutTime(want.stderr));
+    await page.context().close();
+  });
+
   test('quelm.mjs beside the page serves another page as a module', async () => {
     const page = await openPage();
     const run = await page.evaluate(async (sampleText) => {
