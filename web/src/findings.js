@@ -43,10 +43,10 @@ function locate(doc, error) {
 }
 
 function describe(error) {
-  const where = error.instancePath ? error.instancePath.slice(1).replace(/\//g, '.') : 'the document';
+  const where = error.instancePath ? error.instancePath.slice(1).replace(/\//g, '.') : 'the file';
   switch (error.keyword) {
     case 'additionalProperties':
-      return `${where === 'the document' ? 'the file' : where}: unknown key "${error.params.additionalProperty}"`;
+      return `${where}: unknown key "${error.params.additionalProperty}"`;
     case 'required':
       return `${where}: missing key "${error.params.missingProperty}"`;
     case 'enum':

@@ -195,6 +195,8 @@ describe('the page', () => {
       { text: sample.replace('    email: ada@example.com', '    e-mail: ada@example.com'), key: 'e-mail',
         message: /maintainers\.0: unknown key "e-mail"/ },
       { text: sample.replace('\ncategory: generic', ''), key: 'name', message: /missing key "category"/ },
+      { text: sample.replace('auxiliaryappcheck: false', 'auxiliaryappcheck: maybe'), key: 'auxiliaryappcheck',
+        message: /auxiliaryappcheck: must be boolean/ },
     ];
     for (const c of cases) {
       await runInPage(page, c.text, runs[0]);
