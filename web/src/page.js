@@ -136,7 +136,7 @@ function showRun(request, result) {
     item.append(mode, button);
     list.append(item);
   }
-  $('download').disabled = result.files.length === 0;
+  $('download').setAttribute('aria-disabled', String(result.files.length === 0));
   showFile(result.files.find((f) => f.path === page.selectedPath));
 }
 
@@ -240,17 +240,21 @@ function makeTabs() {
 
 // --- the download -----------------------------------------------------------
 
-function download() {
-  if (!page.last || page.last.files.length === 0) return;
-  const blob = new Blob([zipFiles(page.last.files)], { type: 'application/zip' });
-  const url = URL.createObjectURL(blob);
-  const a = document.createElement('a');
-  a.href = url;
-  a.download = `quelm-sdk-${$('mode').value}.zip`;
-  document.body.append(a);
-  a.click();
-  a.remove();
-  setTimeout(() => URL.revokeObjectURL(url), 60000);
+// The link itself carries the archive, made as it is clicked: the browser
+// then takes the download as the user's own, which it does not always do
+// for a link clicked by script.
+let downloadUrl = null;
+
+function download(event) {
+  const link = event.currentTarget;
+  if (!page.last || page.last.files.length === 0) {
+    event.preventDefault();
+    return;
+  }
+  if (downloadUrl) URL.revokeObjectURL(downloadUrl);
+  downloadUrl = URL.createObjectURL(new Blob([zipFiles(page.last.files)], { type: 'application/zip' }));
+  link.href = downloadUrl;
+  link.download = `quelm-sdk-${$('mode').value}.zip`;
 }
 
 // --- what tests and benchmarks drive ----------------------------------------

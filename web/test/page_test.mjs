@@ -92,6 +92,28 @@ function zipEntries(bytes) {
   return entries;
 }
 
+// Downloads the page's .zip and holds it to the native run: unpacked at a
+// repository root with unzip, the same files with the same bytes and
+// modes; its entries named and moded as the native tool's files.
+async function expectDownload(page, got, want, what) {
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download')]);
+  const dir = scratchDir('quelm-web-zip-');
+  const zip = path.join(dir, 'files.zip');
+  await download.saveAs(zip);
+  const unpacked = path.join(dir, 'repo');
+  const unzip = spawnSync('unzip', ['-q', zip, '-d', unpacked]);
+  assert.equal(unzip.status, 0, unzip.stderr.toString());
+  const fromZip = got.files.map((f) => {
+    const file = path.join(unpacked, f.path);
+    return { path: f.path, bytes: fs.readFileSync(file), mode: fs.statSync(file).mode };
+  });
+  assert.deepEqual(differences({ ...got, files: fromZip }, want), [], `${what}: the .zip`);
+  const entries = zipEntries(fs.readFileSync(zip)).sort((x, y) => x.name.localeCompare(y.name));
+  assert.deepEqual(entries, [...want.files].sort(([x], [y]) => x.localeCompare(y))
+    .map(([name, f]) => ({ name, host: 3, mode: 0o100000 | f.mode })), `${what}: the .zip's entries`);
+  fs.rmSync(dir, { recursive: true, force: true });
+}
+
 function totalSize(dir) {
   return fs.readdirSync(dir).reduce((sum, f) => sum + fs.statSync(path.join(dir, f)).size, 0);
 }
@@ -114,20 +136,24 @@ describe('the page', () => {
     assert.ok(server.requests.every((p) => p.startsWith(kBase)), server.requests.join(' '));
   });
 
-  test('the sample and every fixture generate as the native tool writes them', async () => {
-    const page = await openPage();
+  test('the sample and every fixture generate as the native tool writes them, in the page and in the .zip', async () => {
     for (const attributes of [{ name: 'attribute.yaml', text: sample }, ...fixtures]) {
+      // A page of its own for each file: headless Chromium drops every
+      // eleventh download of a page.
+      const page = await openPage();
       for (const r of runs) {
+        const what = `${attributes.name}, ${r.args.join(' ')}`;
         const got = await runInPage(page, attributes.text, r);
         const want = nativeRun(attributes.text, r.args);
-        assert.equal(want.status, 0, `${attributes.name}: native ${want.stderr}`);
-        assert.deepEqual(differences(got, want), [], `${attributes.name}, ${r.args.join(' ')}`);
+        assert.equal(want.status, 0, `${what}: native ${want.stderr}`);
+        assert.deepEqual(differences(got, want), [], what);
         const listed = await page.$$eval('#files button', (bs) => bs.map((b) => b.dataset.path));
         assert.deepEqual(listed, got.files.map((f) => f.path));
         assert.equal(await page.textContent('#stdout'), got.stdout);
+        await expectDownload(page, got, want, what);
       }
+      await page.context().close();
     }
-    await page.context().close();
   });
 
   test('shows the chart metadata read back from the written chart files, and icons as images', async () => {
@@ -147,29 +173,6 @@ describe('the page', () => {
     await page.waitForFunction(() => document.getElementById('viewer-image').naturalWidth > 0);
     assert.ok(await page.locator('#viewer-image').isVisible());
     assert.ok(!(await page.locator('#viewer-text').isVisible()));
-    await page.context().close();
-  });
-
-  test('the download unpacks at the repository root with the files and their modes', async () => {
-    const page = await openPage();
-    const got = await runInPage(page, sample, runs[1]);
-    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download')]);
-    const dir = scratchDir('quelm-web-zip-');
-    const zip = path.join(dir, 'files.zip');
-    await download.saveAs(zip);
-    const unpacked = path.join(dir, 'repo');
-    const unzip = spawnSync('unzip', ['-q', zip, '-d', unpacked]);
-    assert.equal(unzip.status, 0, unzip.stderr.toString());
-    const want = nativeRun(sample, runs[1].args);
-    const fromZip = got.files.map((f) => {
-      const file = path.join(unpacked, f.path);
-      return { path: f.path, bytes: fs.readFileSync(file), mode: fs.statSync(file).mode };
-    });
-    assert.deepEqual(differences({ ...got, files: fromZip }, want), []);
-    const entries = zipEntries(fs.readFileSync(zip)).sort((a, b) => a.name.localeCompare(b.name));
-    assert.deepEqual(entries, [...want.files].sort(([a], [b]) => a.localeCompare(b))
-      .map(([name, f]) => ({ name, host: 3, mode: 0o100000 | f.mode })));
-    fs.rmSync(dir, { recursive: true, force: true });
     await page.context().close();
   });
 
