@@ -47,8 +47,27 @@ fs.mkdirSync(out, { recursive: true });
 fs.mkdirSync(gen, { recursive: true });
 writeValidator();
 
+// The licences of the npm packages that page.js carries, from the files
+// the bundle was made of.
+function writeNotices(metafile) {
+  const packages = new Set();
+  for (const input of Object.keys(metafile.inputs)) {
+    const match = /node_modules\/((?:@[^/]+\/)?[^/]+)\//.exec(input);
+    if (match) packages.add(match[1]);
+  }
+  const sections = [...packages].sort().map((name) => {
+    const dir = path.join(deps, name);
+    const { version, license } = JSON.parse(fs.readFileSync(path.join(dir, 'package.json'), 'utf8'));
+    const file = fs.readdirSync(dir).find((f) => /^(licen[cs]e|copying)/i.test(f));
+    const text = file ? fs.readFileSync(path.join(dir, file), 'utf8').trim() : `(${license}; no licence file)`;
+    return `${name} ${version} (${license})\n\n${text}\n`;
+  });
+  fs.writeFileSync(path.join(out, 'THIRD-PARTY-NOTICES'),
+    'page.js holds these npm packages, besides quelm-sdk itself:\n\n' + sections.join('\n' + '-'.repeat(72) + '\n\n'));
+}
+
 const engine = path.join(wasmDir, 'quelm.mjs');
-await esbuild.build({
+const bundle = await esbuild.build({
   entryPoints: [path.join(here, 'src/page.js')],
   bundle: true,
   format: 'iife',
@@ -66,7 +85,9 @@ await esbuild.build({
   // quelm.mjs starts with emscripten's UMD tail, whose module and exports
   // tests are false in a page: nothing to warn about.
   logOverride: { 'commonjs-variable-in-esm': 'silent' },
+  metafile: true,
 });
+writeNotices(bundle.metafile);
 fs.copyFileSync(path.join(here, 'src/index.html'), path.join(out, 'index.html'));
 fs.copyFileSync(path.join(here, 'src/page.css'), path.join(out, 'page.css'));
 // For other pages to import as a module, over http.
