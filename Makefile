@@ -124,8 +124,10 @@ dist: deps
 # JavaScript interface), and the unit tests of the format and template
 # engine, built for WebAssembly.
 WASM_TESTS := format_test gotemplate_test
-wasm: DEPS_GROUPS := wasm
-wasm: deps
+# Its own ensure-deps call rather than deps: make runs deps once, so in
+# `make build wasm` or `make test-web` deps would run without the wasm group.
+wasm:
+	@scripts/ensure-deps.sh wasm
 	$(WASM_ENV) cmake -S . -B $(WASM_DIR) -G Ninja -DCMAKE_TOOLCHAIN_FILE=$(abspath cmake/toolchains/wasm.cmake) \
 	  -DCMAKE_BUILD_TYPE=Release -DQUELM_BENCH=OFF -DQUELM_LIBYAML_SOURCE_DIR=$(abspath $(LIBYAML_SRC)) \
 	  -DQUELM_GOOGLETEST_SOURCE_DIR=/usr/src/googletest
