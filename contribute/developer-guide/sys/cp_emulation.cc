@@ -76,6 +76,7 @@ int CopyFile(const std::string& src, std::string dest, std::string* err) {
   if (::stat(src.c_str(), &src_st) != 0) return Fail(err, "cannot stat " + QuoteForMessage(src), errno);
   if (S_ISDIR(src_st.st_mode)) return Fail(err, "-r not specified; omitting directory " + QuoteForMessage(src));
   const bool exists = ::stat(dest.c_str(), &dest_st) == 0;
+  if (!exists && errno != ENOENT) return Fail(err, "cannot stat " + QuoteForMessage(dest), errno);
   if (exists && dest_st.st_dev == src_st.st_dev && dest_st.st_ino == src_st.st_ino) {
     return Fail(err, QuoteForMessage(src) + " and " + QuoteForMessage(dest) + " are the same file");
   }
