@@ -5,9 +5,11 @@
  * Run from ROOT/contribute/developer-guide like the tool. Reads the attribute
  * file, makes the same directories (stat, then mkdir), and for every output
  * reads one file (REFERENCE/<output>, in place of the template the tool
- * reads) and writes the same bytes to the same path; in chart mode it spawns
- * the same two "cp" processes with captured output. No parsing, no
- * rendering, no C++ runtime. */
+ * reads) and replaces the same path with the same bytes, whole, as the tool
+ * must: a new file beside it, renamed over it; in chart mode it spawns the
+ * same two "cp" processes with captured output, each copying to a new file
+ * that is then renamed over the icon. No parsing, no rendering, no checks,
+ * no C++ runtime. */
 
 #define _GNU_SOURCE
 #include <errno.h>
@@ -47,13 +49,21 @@ static size_t read_all(const char* path) {
   return size;
 }
 
+/* A name for the new file in the folder of `path`. */
+static void temporary_beside(const char* path, char* temporary, size_t size) {
+  const char* slash = strrchr(path, '/');
+  snprintf(temporary, size, "%.*s/.floor-%d.tmp", (int)(slash - path), path, (int)getpid());
+}
+
 static void render(const char* relative) {
   char from[4096], to[4096];
   snprintf(from, sizeof from, "%s/%s", reference, relative);
   snprintf(to, sizeof to, "%s/%s", root, relative);
   size_t size = read_all(from);
-  int fd = open(to, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0 || write(fd, buffer, size) != (ssize_t)size || close(fd) != 0) {
+  char temporary[4096];
+  temporary_beside(to, temporary, sizeof temporary);
+  int fd = open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0 || write(fd, buffer, size) != (ssize_t)size || close(fd) != 0 || rename(temporary, to) != 0) {
     perror(to);
     exit(1);
   }
@@ -63,6 +73,9 @@ static void copy_icon(const char* relative) {
   char src[4096], dest[4096];
   snprintf(src, sizeof src, "%s/contribute/developer-guide/icons/k8s.png", root);
   snprintf(dest, sizeof dest, "%s/%s", root, relative);
+  char temporary[4096];
+  temporary_beside(dest, temporary, sizeof temporary);
+  close(open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
   int out[2], err[2];
   if (pipe(out) != 0 || pipe(err) != 0) exit(1);
   /* As the tool makes them: not every system has pipe2. */
@@ -74,7 +87,7 @@ static void copy_icon(const char* relative) {
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
   posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-  char* argv[] = {"cp", src, dest, NULL};
+  char* argv[] = {"cp", src, temporary, NULL};
   pid_t pid;
   if (posix_spawn(&pid, "/usr/bin/cp", &actions, NULL, argv, environ) != 0) exit(1);
   close(out[1]);
@@ -91,7 +104,7 @@ static void copy_icon(const char* relative) {
   }
   int status;
   waitpid(pid, &status, 0);
-  if (status != 0) exit(1);
+  if (status != 0 || rename(temporary, dest) != 0) exit(1);
 }
 
 static void experiment(void) {

@@ -51,6 +51,10 @@ TEST_F(CopyE2E, FailuresLogWhatCpSaidThenEndTheRun) {
       {"terminated", "kill -TERM $$", R"("Error String: ")", "unable to copy file, err: signal: terminated"},
       {"output on both streams", "echo out; echo 'err \"quoted\"' >&2; exit 1",
        R"("Error String: err \"quoted\"\n")", "unable to copy file, err: exit status 1"},
+      // cp is handed a temporary file beside the icon; the user reads of the icon.
+      {"naming its destination", "echo \"cp: cannot write '$2'\" >&2; exit 1",
+       "\"Error String: cp: cannot write '" + repo_.root() + "/experiments/lab/demo/charts/icons/lab.png'\\n\"",
+       "unable to copy file, err: exit status 1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -61,6 +65,7 @@ TEST_F(CopyE2E, FailuresLogWhatCpSaidThenEndTheRun) {
     const auto [info, fatal] = SplitFirstLine(run.err);
     EXPECT_TRUE(IsPlainInfoLine(info, c.quoted_info)) << info;
     EXPECT_TRUE(IsFatalLine(fatal, c.message)) << fatal;
+    EXPECT_EQ(repo_.TemporaryFiles(), std::vector<std::string>{});
   }
 }
 

@@ -14,7 +14,8 @@
 // Where the C++ library converts doubles itself (libstdc++ 11 and later),
 // its conversions are used; elsewhere (libc++ 14) the exact integer
 // arithmetic of exact_decimal.h gives the same digits.
-#if defined(__cpp_lib_to_chars)
+// QUELM_FLOAT_TEXT_EXACT_ONLY asks for the latter anywhere, for its tests.
+#if defined(__cpp_lib_to_chars) && !defined(QUELM_FLOAT_TEXT_EXACT_ONLY)
 #define QUELM_FLOAT_TO_CHARS 1
 #else
 #define QUELM_FLOAT_TO_CHARS 0

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "format/format.h"
+#include "format/quote.h"
 #include "sys/descriptor.h"
 #include "sys/system_text.h"
 
@@ -41,15 +42,11 @@ bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7f; }
 
 // $'\n' for each run of control characters, between closed single quotes.
 void AppendEscaped(std::string* out, unsigned char c) {
-  switch (c) {
-    case '\a': out->append("\\a"); return;
-    case '\b': out->append("\\b"); return;
-    case '\f': out->append("\\f"); return;
-    case '\n': out->append("\\n"); return;
-    case '\r': out->append("\\r"); return;
-    case '\t': out->append("\\t"); return;
-    case '\v': out->append("\\v"); return;
-    default: out->append(format::Sprintf("\\%03o", static_cast<int>(c)));
+  if (const char letter = format::CEscapeLetter(c)) {
+    out->push_back('\\');
+    out->push_back(letter);
+  } else {
+    out->append(format::Sprintf("\\%03o", static_cast<int>(c)));
   }
 }
 
@@ -76,6 +73,7 @@ int CopyFile(const std::string& src, std::string dest, std::string* err) {
   if (::stat(src.c_str(), &src_st) != 0) return Fail(err, "cannot stat " + QuoteForMessage(src), errno);
   if (S_ISDIR(src_st.st_mode)) return Fail(err, "-r not specified; omitting directory " + QuoteForMessage(src));
   const bool exists = ::stat(dest.c_str(), &dest_st) == 0;
+  if (!exists && errno != ENOENT) return Fail(err, "cannot stat " + QuoteForMessage(dest), errno);
   if (exists && dest_st.st_dev == src_st.st_dev && dest_st.st_ino == src_st.st_ino) {
     return Fail(err, QuoteForMessage(src) + " and " + QuoteForMessage(dest) + " are the same file");
   }

@@ -109,21 +109,9 @@ bool FolderTakesNoNewFile(int err) { return err == EACCES || err == EPERM || err
 
 // Gives the temporary file the owner and group of the file it replaces:
 // false when the process may not, so that only an overwrite keeps them.
-bool TakeOverOwner(const TemporaryFile& temp, const struct stat& old) {
-  struct stat now;
-  if (::fstat(temp.fd(), &now) != 0) return false;
-  if (now.st_uid == old.st_uid && now.st_gid == old.st_gid) return true;
+bool TakeOverOwner(const TemporaryFile& temp, const struct stat& created, const struct stat& old) {
+  if (created.st_uid == old.st_uid && created.st_gid == old.st_gid) return true;
   return ::fchown(temp.fd(), old.st_uid, old.st_gid) == 0;
-}
-
-// Lets a filler that opens the file by name write it whatever mode it was
-// created with; `*mode` is the mode it must end with.
-int MakeWritableForFiller(const TemporaryFile& temp, mode_t* mode) {
-  struct stat now;
-  if (::fstat(temp.fd(), &now) != 0) return errno;
-  *mode = now.st_mode & 07777;
-  if ((*mode & S_IWUSR) == 0 && ::fchmod(temp.fd(), *mode | S_IWUSR) != 0) return errno;
-  return 0;
 }
 
 using TemporaryWriter = std::function<errors::Error(const TemporaryFile& temp)>;
@@ -144,22 +132,34 @@ errors::Error Replace(std::string_view path, mode_t newFileMode, bool byName, co
   }
   std::optional<DeferredInterrupts> deferred(std::in_place);
   TemporaryFile temp;
-  if (const int err = temp.Create(FolderOf(target.path), target.exists ? 0600 : newFileMode)) {
+  // Made with the mode it is to have, where the umask allows it.
+  const mode_t wanted = target.exists ? target.st.st_mode & 07777 : newFileMode;
+  if (const int err = temp.Create(FolderOf(target.path), wanted & 0777)) {
     deferred.reset();
     if (FolderTakesNoNewFile(err)) return writeInPlace();
     return PathError("open", path, err);
   }
-  if (target.exists && !TakeOverOwner(temp, target.st)) {
+  struct stat created;
+  if (::fstat(temp.fd(), &created) != 0) return PathError("open", path, errno);
+  if (target.exists && !TakeOverOwner(temp, created, target.st)) {
     temp.Discard();
     deferred.reset();
     return writeInPlace();
   }
-  mode_t finalMode = target.st.st_mode & 07777;
-  if (byName && !target.exists) {
-    if (const int err = MakeWritableForFiller(temp, &finalMode)) return PathError("open", path, err);
+  // A new file keeps what the umask left; an old one its own bits, whole.
+  const mode_t finalMode = target.exists ? wanted : created.st_mode & 07777;
+  // A filler opens the file by name, for writing.
+  const mode_t fillMode = byName ? finalMode | S_IWUSR : finalMode;
+  // A new owner clears the set-user-ID and set-group-ID bits, so those are
+  // set again.
+  const bool ownerChanged = target.exists && (created.st_uid != target.st.st_uid || created.st_gid != target.st.st_gid);
+  mode_t mode = created.st_mode & 07777;
+  if (ownerChanged || mode != fillMode) {
+    if (::fchmod(temp.fd(), fillMode) != 0) return PathError("chmod", path, errno);
+    mode = fillMode;
   }
   if (errors::Error err = writeTemp(temp)) return err;
-  if ((target.exists || byName) && ::fchmod(temp.fd(), finalMode) != 0) return PathError("chmod", path, errno);
+  if (mode != finalMode && ::fchmod(temp.fd(), finalMode) != 0) return PathError("chmod", path, errno);
   if (const int err = temp.Close()) return PathError("close", path, err);
   if (const int err = temp.RenameOver(target.path)) return PathError("rename", path, err);
   return {};

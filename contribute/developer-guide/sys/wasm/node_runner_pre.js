@@ -11,6 +11,29 @@ Module["preRun"] = (Module["preRun"] || []).concat(function () {
   Object.keys(process.env).forEach(function (name) {
     ENV[name] = process.env[name];
   });
+  // A write to a pipe nobody reads kills a native program with SIGPIPE. Node
+  // ignores that signal and cannot die of it, so the runner ends as a shell
+  // reports such a death, with status 128 + 13, and says nothing.
+  // emscripten cuts every name of a path opened to 255 characters, so that
+  // a name too long would open another file (or none); the system refuses it.
+  var open = FS.open;
+  FS.open = function (path) {
+    if (typeof path === "string" && path.split("/").some(function (name) {
+      return Buffer.byteLength(name) > 255;
+    })) {
+      throw new FS.ErrnoError(ERRNO_CODES.ENAMETOOLONG);
+    }
+    return open.apply(this, arguments);
+  };
+  var write = FS.write;
+  FS.write = function () {
+    try {
+      return write.apply(this, arguments);
+    } catch (e) {
+      if (e instanceof FS.ErrnoError && e.errno === ERRNO_CODES.EPIPE) process.exit(128 + 13);
+      throw e;
+    }
+  };
 });
 Module["quelmIsTerminal"] = function (fd) {
   return require("tty").isatty(fd);

@@ -132,7 +132,8 @@ async function generate({ attributeFile, mode, chartType, templates, icon } = {}
       return {};
     },
     preRun: [(M) => {
-      M.FS.init(null, (byte) => byte !== null && out.push(byte), (byte) => byte !== null && err.push(byte));
+      // Standard input is empty, as /dev/null (a page has no other).
+      M.FS.init(() => null, (byte) => byte !== null && out.push(byte), (byte) => byte !== null && err.push(byte));
       seed(M.FS, inputs);
     }],
     print() {},
