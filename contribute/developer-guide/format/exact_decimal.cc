@@ -129,6 +129,15 @@ char DigitAt(const ExactDigits& d, int i) {
   return i >= 0 && i < static_cast<int>(d.digits.size()) ? d.digits[static_cast<std::size_t>(i)] : '0';
 }
 
+// How far the digits of d have drawn from those of the upper bound after
+// one more pair, m of d and u of the bound: 0 not at all, 1 by one in the
+// last place (only 9s of d against 0s since), 2 by more.
+int NextUpperDelta(int delta, char m, char u) {
+  if (delta == 0) return m + 1 < u ? 2 : (m != u ? 1 : 0);
+  if (delta == 1 && (m != '9' || u != '0')) return 2;
+  return delta;
+}
+
 // Cuts d, the exact value of mant x 2^(exp - 52), to the fewest digits that
 // still lie strictly between the halfway points to the neighbouring doubles
 // (or on one, when the mantissa is even and so wins the tie).
@@ -144,20 +153,14 @@ void RoundShortest(ExactDigits* d, std::uint64_t mant, int exp) {
   const bool inclusive = mant % 2 == 0;
   const int lower_nd = static_cast<int>(lower.digits.size());
   const int upper_nd = static_cast<int>(upper.digits.size());
-  int upper_delta = 0;  // 0: same digits as upper so far; 1: one apart, then only 9s against 0s; 2: more
+  int upper_delta = 0;
   for (int ui = 0;; ++ui) {
     const int mi = ui - upper.dp + d->dp;
     if (mi >= nd) break;
     const int li = ui - upper.dp + lower.dp;
     const char l = DigitAt(lower, li), m = DigitAt(*d, mi), u = DigitAt(upper, ui);
     const bool ok_down = l != m || (inclusive && li + 1 == lower_nd);
-    if (upper_delta == 0 && m + 1 < u) {
-      upper_delta = 2;
-    } else if (upper_delta == 0 && m != u) {
-      upper_delta = 1;
-    } else if (upper_delta == 1 && (m != '9' || u != '0')) {
-      upper_delta = 2;
-    }
+    upper_delta = NextUpperDelta(upper_delta, m, u);
     const bool ok_up = upper_delta > 0 && (inclusive || upper_delta > 1 || ui + 1 < upper_nd);
     if (ok_down && ok_up) return Round(d, mi + 1);
     if (ok_down) return RoundDown(d, mi + 1);

@@ -4,11 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <string_view>
+#include <vector>
 
 #include "format/format.h"
 #include "format/quote.h"
+#include "format/utf8.h"
 #include "sys/descriptor.h"
 #include "sys/system_text.h"
 
@@ -40,7 +44,20 @@ std::string BaseName(const std::string& path) {
 
 bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7f; }
 
-// $'\n' for each run of control characters, between closed single quotes.
+// Whether cp would run in a UTF-8 locale: LC_ALL, else LC_CTYPE, else LANG.
+// In any other (C, POSIX, none) every byte past ASCII is escaped.
+bool LocaleIsUtf8() {
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') continue;
+    std::string text(value);
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text.find("utf-8") != std::string::npos || text.find("utf8") != std::string::npos;
+  }
+  return false;
+}
+
+// One byte of a $'...' run: \n, or its octal \303.
 void AppendEscaped(std::string* out, unsigned char c) {
   if (const char letter = format::CEscapeLetter(c)) {
     out->push_back('\\');
@@ -99,29 +116,45 @@ int CopyFile(const std::string& src, std::string dest, std::string* err) {
 
 }  // namespace
 
-std::string QuoteForMessage(const std::string& name) {
-  bool control = false, apostrophe = false, double_special = false;
-  for (const unsigned char c : name) {
-    control |= IsControl(c);
+std::string QuoteForMessage(const std::string& name) { return QuoteForMessage(name, LocaleIsUtf8()); }
+
+std::string QuoteForMessage(const std::string& name, bool utf8_locale) {
+  // The lengths of the characters shown as they are, 0 for a byte escaped.
+  std::vector<std::size_t> shown;
+  bool escapes = false, apostrophe = false, double_special = false;
+  for (std::size_t i = 0; i < name.size();) {
+    const auto c = static_cast<unsigned char>(name[i]);
+    std::size_t width = IsControl(c) ? 0 : 1;
+    if (c >= 0x80) {
+      const format::utf8::Decoded d = format::utf8::DecodeRune(std::string_view(name).substr(i));
+      const bool printable = utf8_locale && d.rune != format::utf8::kRuneError && format::IsPrint(d.rune);
+      width = printable ? d.width : 0;
+    }
+    escapes |= width == 0;
     apostrophe |= c == '\'';
     double_special |= c == '"' || c == '$' || c == '`' || c == '\\' || c == '!';
+    shown.push_back(width);
+    i += width == 0 ? 1 : width;
   }
-  if (apostrophe && !control && !double_special) return "\"" + name + "\"";
+  if (apostrophe && !escapes && !double_special) return "\"" + name + "\"";
   std::string out = "'";
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    const auto c = static_cast<unsigned char>(name[i]);
-    if (c == '\'') {
-      out.append("'\\''");
-    } else if (IsControl(c)) {
-      out.append("'$'");
-      for (; i < name.size() && IsControl(static_cast<unsigned char>(name[i])); ++i) {
-        AppendEscaped(&out, static_cast<unsigned char>(name[i]));
-      }
-      --i;
-      out.append("''");
-    } else {
-      out.push_back(static_cast<char>(c));
+  bool open = true;
+  std::size_t at = 0;
+  for (std::size_t k = 0; k < shown.size(); ++k) {
+    if (shown[k] == 0) {
+      if (open) out.append("'$'");
+      open = false;
+      AppendEscaped(&out, static_cast<unsigned char>(name[at++]));
+      continue;
     }
+    if (!open) out.append("''");
+    open = true;
+    if (name[at] == '\'') {
+      out.append("'\\''");
+    } else {
+      out.append(name, at, shown[k]);
+    }
+    at += shown[k];
   }
   out.push_back('\'');
   return out;

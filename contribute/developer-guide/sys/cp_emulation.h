@@ -20,8 +20,11 @@ namespace sys {
 int EmulateCp(std::span<const std::string> args, std::string* err);
 
 // A file name as cp's messages quote it: 'name' in single quotes, "it's" in
-// double quotes when that needs no escape, control characters as $'\n'.
+// double quotes when that needs no escape, control characters as $'\n' and
+// bytes that are no printable character of the locale as $'\303'. The
+// locale is the environment's (LC_ALL, LC_CTYPE, LANG): UTF-8, or C.
 std::string QuoteForMessage(const std::string& name);
+std::string QuoteForMessage(const std::string& name, bool utf8_locale);
 
 }  // namespace sys
 

@@ -115,5 +115,23 @@ TEST(CpEmulation, ReadsAsTheSystemsCp) {
   }
 }
 
+// Names quoted as the locale shows them: UTF-8 characters as they are in a
+// UTF-8 locale, escaped in C; stray bytes and control characters escaped in both.
+TEST(CpEmulation, QuotesNamesAsTheLocaleShowsThem) {
+  std::string path;
+  if (LookPath("cp", &path)) GTEST_SKIP() << "no cp on PATH to compare with";
+  const std::string names[] = {"\xc3\xa9 x", "\xc3\xa9", "a\tb", "\xff", "x\xff\xfey", "a\n\nb", "plain"};
+  for (const char* locale : {"C", "C.UTF-8"}) {
+    const testing::ScopedEnv all("LC_ALL", locale);
+    for (const std::string& name : names) {
+      SCOPED_TRACE(std::string(locale) + " " + name);
+      const Case c{"", [](const testing::ScratchDir&) {}, {name, "new.png"}, ""};
+      const Outcome want = Observe(c, SystemCp);
+      const Outcome got = Observe(c, Emulated);
+      EXPECT_EQ(got.err, want.err);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace sys

@@ -35,6 +35,28 @@ Module["preRun"] = (Module["preRun"] || []).concat(function () {
     }
   };
 });
+// SIGINT, SIGTERM and SIGHUP are held back while the program runs, so that
+// a file being replaced is never left as a temporary file: Node takes them
+// as events, which wait until the program has returned. The run then ends
+// as the first of them would have ended it, by the signal itself.
+var quelmHeldSignal = null;
+["SIGINT", "SIGTERM", "SIGHUP"].forEach(function (signal) {
+  process.on(signal, function () {
+    quelmHeldSignal = quelmHeldSignal || signal;
+  });
+});
+Module["quit"] = function (status, toThrow) {
+  process.exitCode = status;
+  // After one more turn of Node's loop, which hands over a signal that came.
+  setImmediate(function () {
+    if (quelmHeldSignal) {
+      process.removeAllListeners(quelmHeldSignal);
+      process.kill(process.pid, quelmHeldSignal);
+    }
+    process.exit(status);
+  });
+  throw toThrow;
+};
 Module["quelmIsTerminal"] = function (fd) {
   return require("tty").isatty(fd);
 };
