@@ -1,5 +1,5 @@
 # Thin wrapper over CMake + Ninja. Targets: build, test, test-release, test-darwin, demo, fuzz, tidy, bench, dist,
-# kubernetes-schema, clean.
+# kubernetes-schema, wasm, test-wasm, web, test-web, clean.
 BUILD_DIR    ?= build/release
 SAN_DIR      ?= build/sanitize
 FUZZ_DIR     ?= build/fuzz
@@ -45,7 +45,17 @@ else ifneq ($(ARCH),amd64)
   $(error ARCH must be amd64 or arm64, not $(ARCH))
 endif
 
-.PHONY: all build test test-release test-darwin demo fuzz tidy bench dist kubernetes-schema clean deps
+# The WebAssembly build (emscripten) and the native build of the tests that
+# run its Node program end to end.
+WASM_DIR     := build/wasm
+WASM_E2E_DIR := build/wasm-e2e
+LIBYAML_SRC  := build/toolchain/libyaml-0.2.5-1
+# Debian's emscripten runs its JavaScript tools with the node on PATH, which
+# may not be Debian's (nodesource's searches no /usr/share/nodejs, where
+# Debian's node-acorn lies).
+WASM_ENV     := NODE_PATH=/usr/share/nodejs
+
+.PHONY: all build test test-release test-darwin demo fuzz tidy bench dist kubernetes-schema wasm test-wasm web test-web clean deps
 
 all: build
 
@@ -102,7 +112,7 @@ tidy: deps $(FUZZ_DIR)/build.ninja
 
 # The release binary compared is the one of this machine's processor.
 bench: build
-	@scripts/run-benchmarks.sh $(BUILD_DIR) $(STAGE_DIR)/quelm-sdk-$(VERSION)-linux-amd64/quelm-sdk
+	@scripts/run-benchmarks.sh $(BUILD_DIR) $(STAGE_DIR)/quelm-sdk-$(VERSION)-linux-amd64/quelm-sdk $(WASM_DIR)
 
 # The release archives of every target, built from this machine with the
 # pinned cross toolchain under build/toolchain: build/dist/*.tar.gz and SHA256SUMS.
@@ -116,6 +126,41 @@ dist: deps
 kubernetes-schema: DEPS_GROUPS := debian-source
 kubernetes-schema: deps
 	@scripts/make-kubernetes-schema.sh
+
+# build/wasm/quelm-sdk.js (the Node runner), quelm.mjs and quelm.js (the
+# JavaScript interface), and the unit tests of the format and template
+# engine, built for WebAssembly.
+WASM_TESTS := format_test gotemplate_test
+# Its own ensure-deps call rather than deps: make runs deps once, so in
+# `make build wasm` or `make test-web` deps would run without the wasm group.
+wasm:
+	@scripts/ensure-deps.sh wasm
+	$(WASM_ENV) cmake -S . -B $(WASM_DIR) -G Ninja -DCMAKE_TOOLCHAIN_FILE=$(abspath cmake/toolchains/wasm.cmake) \
+	  -DCMAKE_BUILD_TYPE=Release -DQUELM_BENCH=OFF -DQUELM_LIBYAML_SOURCE_DIR=$(abspath $(LIBYAML_SRC)) \
+	  -DQUELM_GOOGLETEST_SOURCE_DIR=/usr/src/googletest
+	$(WASM_ENV) cmake --build $(WASM_DIR) -j $(JOBS) --target quelm-sdk quelm_module $(WASM_TESTS)
+
+# The format and template unit tests under Node, then the end-to-end tests
+# (CTest label e2e) against the Node runner, from a native build of the tests.
+test-wasm: wasm
+	cd $(WASM_DIR) && ctest -L wasm --output-on-failure -j $(JOBS)
+	cmake -S . -B $(WASM_E2E_DIR) -G Ninja -DQUELM_BENCH=OFF -DQUELM_TOOL_PLATFORM=wasm \
+	  -DQUELM_TOOL_UNDER_TEST=$(abspath $(WASM_DIR)/quelm-sdk.js) -DQUELM_TOOL_LAUNCHER=node
+	cmake --build $(WASM_E2E_DIR) -j $(JOBS) --target e2e_tests
+	cd $(WASM_E2E_DIR) && ctest -L e2e --output-on-failure -j $(JOBS)
+
+# The preview page: web/ bundled with the WebAssembly build into build/web.
+WEB_DIR := build/web
+web: wasm
+	@scripts/ensure-deps.sh web
+	node web/build.mjs --wasm $(WASM_DIR) --deps build/web-deps/node_modules --out $(WEB_DIR)
+
+# The page in headless Chromium and quelm.mjs in Node, against the native
+# tool's output; the differential template cases come from the Go program
+# that the native build makes.
+test-web: build web
+	QUELM_DIFFERENTIAL_CASES=$(abspath $(BUILD_DIR))/tests/differential/go/differential_cases \
+	  node --test web/test/page_test.mjs web/test/differential_test.mjs
 
 clean:
 	rm -rf build $(TOOL_DIR)/quelm-sdk

@@ -7,6 +7,8 @@
 #   libyaml-0.2.5-1/     libyaml's sources from Debian, built by each target's build
 #   apt/, npm-cache/     the private apt state and npm cache the downloads use
 # Each part is fetched only when missing, and checked against its pinned hash.
+#   scripts/dist-toolchain.sh [PART...]    PART: zig, libyaml (default: both)
+# The WebAssembly build needs only libyaml (`scripts/ensure-deps.sh wasm`).
 set -euo pipefail
 toolchain=$(cd "$(dirname "$0")/.." && pwd)/build/toolchain
 
@@ -48,5 +50,11 @@ install_libyaml() {
 }
 
 mkdir -p "$toolchain"
-install_zig
-install_libyaml
+[ $# -gt 0 ] || set -- zig libyaml
+for part in "$@"; do
+  case $part in
+    zig) install_zig ;;
+    libyaml) install_libyaml ;;
+    *) fail "unknown part $part" ;;
+  esac
+done

@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Checks quickly that the build's tools and libraries are present; installs the
 # missing ones with apt-get when running as root, else prints the command.
-#   scripts/ensure-deps.sh [clang] [dist] [qemu] [debian-source]
+#   scripts/ensure-deps.sh [clang] [dist] [qemu] [debian-source] [wasm] [web]
 # "clang" adds what the clang build, the fuzz targets and clang-tidy need;
 # "dist" the release builds' cross toolchain (scripts/dist-toolchain.sh),
 # with the Debian packages it needs at pinned versions; "qemu" the emulator
 # the linux-arm64 release binary is tested under, pinned likewise;
 # "debian-source" the archive's keyring, which checks a source package
-# fetched by scripts/debian-source.sh.
+# fetched by scripts/debian-source.sh; "wasm"
+# the WebAssembly build: Debian's emscripten, Node 18 or later (any package
+# that gives a `node` that new, such as nodesource's nodejs), GoogleTest's
+# sources and libyaml's pinned Debian sources (scripts/dist-toolchain.sh libyaml);
+# "web" what the preview page is built and tested with: Node and npm,
+# Debian's Chromium and unzip, and the page's npm packages (scripts/web-deps.sh).
 set -euo pipefail
 
 if [ "$(uname -s)" = Darwin ]; then
@@ -26,6 +31,12 @@ missing=()
 need_cmd() { command -v "$1" >/dev/null 2>&1 || missing+=("$2"); }
 need_file() { [ -e "$1" ] || missing+=("$2"); }
 need_glob() { compgen -G "$1" >/dev/null || missing+=("$2"); }
+# A node whose major version is at least $1.
+need_node() {
+  local major
+  major=$(node --version 2>/dev/null | sed -n 's/^v\([0-9]*\)\..*/\1/p')
+  [ -n "$major" ] && [ "$major" -ge "$1" ] || missing+=(nodejs)
+}
 
 need_cmd cmake cmake
 need_cmd ninja ninja-build
@@ -74,6 +85,20 @@ for group in "$@"; do
     qemu)
       need_cmd qemu-aarch64-static qemu-user-static=1:7.2+dfsg-7+deb12u18+b3
       ;;
+    wasm)
+      need_cmd emcc emscripten
+      # emscripten's JavaScript tools parse with Debian's acorn.
+      need_file /usr/share/nodejs/acorn/package.json node-acorn
+      need_node 18
+      need_file /usr/src/googletest/CMakeLists.txt googletest
+      need_cmd dpkg-source dpkg-dev
+      ;;
+    web)
+      need_node 18
+      need_cmd npm npm
+      need_file /usr/bin/chromium chromium
+      need_cmd unzip unzip
+      ;;
     *) echo "$0: unknown group $group" >&2; exit 2 ;;
   esac
 done
@@ -97,6 +122,10 @@ install_missing() {
 
 install_missing
 for group in "$@"; do
-  [ "$group" = dist ] && "$(dirname "$0")/dist-toolchain.sh"
+  case $group in
+    dist) "$(dirname "$0")/dist-toolchain.sh" ;;
+    wasm) "$(dirname "$0")/dist-toolchain.sh" libyaml ;;
+    web) "$(dirname "$0")/web-deps.sh" ;;
+  esac
 done
 exit 0

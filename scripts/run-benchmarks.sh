@@ -2,8 +2,10 @@
 # make bench: every benchmark of a build directory, then the whole-process
 # comparisons (tool against the C floor; the decode against a bare libyaml
 # scan; template engine against Go's own, when a Go toolchain is present;
-# the release binary of make dist against this build's, when it is there).
-#   scripts/run-benchmarks.sh BUILD_DIR [RELEASE_TOOL]
+# the release binary of make dist against this build's, when it is there;
+# the WebAssembly build of make wasm against this build's, when it is there;
+# the preview page's re-run, when make web has built it).
+#   scripts/run-benchmarks.sh BUILD_DIR [RELEASE_TOOL] [WASM_DIR]
 #
 # Each ratio with a goal is printed as met or missed (bench/goal.sh), and
 # gathered at the end. A missed goal is a reading of a possibly busy
@@ -14,6 +16,7 @@
 set -uo pipefail
 build=${1:?usage: run-benchmarks.sh BUILD_DIR [RELEASE_TOOL]}
 release=${2:-}
+wasm=${3:-}
 src=$(cd "$(dirname "$0")/.." && pwd)
 . "$src/bench/goal.sh"
 log=$(mktemp)
@@ -55,6 +58,23 @@ if [ -n "$release" ] && [ -x "$release" ]; then
   run release_bench "$src/bench/release_bench.sh" "$build" "$release" 15
 else
   echo "== release_bench: left out, no release binary at ${release:-(none named)}; make dist makes it"
+fi
+if [ -n "$wasm" ] && [ -f "$wasm/quelm-sdk.js" ] && [ -f "$wasm/quelm.mjs" ] && command -v node >/dev/null 2>&1; then
+  run wasm_bench "$src/bench/wasm_bench.sh" "$build" "$wasm" 15
+else
+  echo "== wasm_bench: left out, no WebAssembly build at ${wasm:-(none named)} (or no node); make wasm makes it"
+fi
+
+# The preview page in headless Chromium: a re-run of the sample within
+# 50 ms, so that the preview follows typing.
+if [ -f "$src/build/web/index.html" ] && [ -d "$src/build/web-deps/node_modules/playwright-core" ] &&
+  command -v chromium >/dev/null 2>&1; then
+  run web_bench node "$src/bench/web_bench.mjs" 100
+  sed -n 's/^page re-run, \(generate [a-z]*\): \([0-9.]*\) ms.*/\1 \2/p' "$log" | while read -r gen mode ms; do
+    goal "page re-run of the sample, $gen $mode" "$ms" 50 " ms" | tee -a "$log"
+  done
+else
+  echo "== web_bench: left out, no build/web (make web makes it) or no chromium (scripts/ensure-deps.sh web)"
 fi
 
 echo "== summary"

@@ -2,6 +2,7 @@
 // the informational line a failed copy writes, in both of its forms.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -37,6 +38,7 @@ class CopyE2E : public ::testing::Test {
 };
 
 TEST_F(CopyE2E, FailuresLogWhatCpSaidThenEndTheRun) {
+  if (const std::string why = WhyNoStandInCp(); !why.empty()) GTEST_SKIP() << why;
   const struct Case {
     std::string what, cp_body;
     std::string quoted_info;  // the msg value, as the plain form writes it
@@ -69,6 +71,7 @@ TEST_F(CopyE2E, FailuresLogWhatCpSaidThenEndTheRun) {
 
 // Started with SIGCHLD ignored, the tool still learns how "cp" ended.
 TEST_F(CopyE2E, InheritedIgnoredChildSignalHidesNoOutcome) {
+  if (const std::string why = WhyNoStandInCp(); !why.empty()) GTEST_SKIP() << why;
   const struct {
     std::string cp_body;
     int status;
@@ -95,7 +98,8 @@ TEST_F(CopyE2E, InheritedIgnoredChildSignalHidesNoOutcome) {
 }
 
 TEST_F(CopyE2E, CpThatCannotStart) {
-  if (!ToolUnderTest().launcher.empty()) {
+  if (const std::string why = WhyNoStandInCp(); !why.empty()) GTEST_SKIP() << why;
+  if (ToolUnderTest().emulated()) {
     GTEST_SKIP() << "the tool runs under an emulator: qemu-user runs posix_spawn's vfork as a plain fork, so "
                     "glibc's posix_spawn cannot hand a failed exec back and the child only exits 127";
   }
@@ -125,6 +129,7 @@ TEST_F(CopyE2E, CpNotFound) {
 }
 
 TEST_F(CopyE2E, WarningsOnSuccessAreDropped) {
+  if (const std::string why = WhyNoStandInCp(); !why.empty()) GTEST_SKIP() << why;
   FakeCp("echo 'cp: just a warning' >&2; echo chatter; cp \"$1\" \"$2\"");
   const ToolRun run = RunWithPath(FakeBin());
   EXPECT_EQ(run.status, 0);
@@ -134,6 +139,7 @@ TEST_F(CopyE2E, WarningsOnSuccessAreDropped) {
 }
 
 TEST_F(CopyE2E, PathsReachCpWholeEvenWithSpaces) {
+  if (const std::string why = WhyNoStandInCp(); !why.empty()) GTEST_SKIP() << why;
   repo_.WriteNameAndCategory("my demo", "a 'b' *");
   FakeCp("printf '%s\\n' \"$#\" \"$@\" > \"$(dirname \"$0\")/args\"; cp \"$1\" \"$2\"");
   const ToolRun run = RunWithPath(FakeBin() + ":/usr/bin");
@@ -149,6 +155,7 @@ TEST_F(CopyE2E, PathsReachCpWholeEvenWithSpaces) {
 }
 
 TEST_F(CopyE2E, EmptyPathEntryIsTheWorkingDirectory) {
+  if (const std::string why = WhyNoStandInCp(); !why.empty()) GTEST_SKIP() << why;
   // The tool runs in its own directory; a "cp" there answers for the empty entry.
   WriteScriptOrDie(repo_.tool_dir() + "/cp", "echo 'the local cp' >&2; exit 7");
   const std::string empty_dir = repo_.scratch() / "empty";
@@ -178,6 +185,7 @@ TEST_F(CopyE2E, EmptyPathEntryIsTheWorkingDirectory) {
 }
 
 TEST_F(CopyE2E, ColouredLineOnATerminal) {
+  if (const std::string why = WhyNoStandInCp(); !why.empty()) GTEST_SKIP() << why;
   const std::string long_text(60, 'x');
   const struct {
     std::string cp_stderr, body;
@@ -200,7 +208,21 @@ TEST_F(CopyE2E, ColouredLineOnATerminal) {
   }
 }
 
+// A failure of the system's own cp (the WebAssembly build's in-process one
+// alike) on a terminal: cp's message, coloured as every informational line.
+TEST_F(CopyE2E, ColouredLineOfCpsOwnFailure) {
+  const std::string icon = repo_.tool_dir() + "/icons/k8s.png";
+  ::unlink(icon.c_str());
+  const ToolRun run = RunWithPath("/usr/bin:/bin", /*on_terminal=*/true);
+  EXPECT_EQ(run.status, 1);
+  const std::string line = "\x1b[36mINFO\x1b[0m[0000] Error String: cp: cannot stat '" + icon +
+                           "': No such file or directory \n";
+  ASSERT_EQ(run.err.substr(0, line.size()), line) << run.err;
+  EXPECT_TRUE(IsFatalLine(run.err.substr(line.size()), "unable to copy file, err: exit status 1")) << run.err;
+}
+
 TEST_F(CopyE2E, TerminalSecondsCountFromProgramStart) {
+  if (const std::string why = WhyNoStandInCp(); !why.empty()) GTEST_SKIP() << why;
   FakeCp("sleep 1.2; exit 1");
   const ToolRun run = RunWithPath(FakeBin(), /*on_terminal=*/true);
   // At least one whole second has passed since start-up, however loaded the

@@ -151,14 +151,26 @@ const std::string ScratchRepo::kIcon = std::string("\x89PNG\r\n\x1a\n fixture ic
 
 ToolCommand ToolUnderTest() {
   return {FromEnvironment("QUELM_TOOL_LAUNCHER", QUELM_DEFAULT_LAUNCHER),
-          FromEnvironment("QUELM_BINARY", QUELM_DEFAULT_BINARY)};
+          FromEnvironment("QUELM_BINARY", QUELM_DEFAULT_BINARY),
+          FromEnvironment("QUELM_TOOL_PLATFORM", QUELM_DEFAULT_PLATFORM)};
 }
 
 std::string WhyNoAddressSpaceLimit() {
   if (std::string why = platform::WhyAddressSpaceLimitIsNotEnforced(); !why.empty()) return why;
-  if (ToolUnderTest().launcher.empty()) return "";
+  const ToolCommand tool = ToolUnderTest();
+  if (tool.wasm()) {
+    return "the tool runs inside Node: the limit would bound Node's own address space too (V8 reserves "
+           "gigabytes for a WebAssembly memory), not the tool's allocations";
+  }
+  if (!tool.emulated()) return "";
   return "the tool runs under an emulator: the limit would bound the emulator's own address space too "
          "(qemu-user's translation buffer alone takes 128 MiB), not the tool's allocations";
+}
+
+std::string WhyNoStandInCp() {
+  if (!ToolUnderTest().wasm()) return "";
+  return "the WebAssembly build starts no process: it copies the icon itself, as cp would, once it has "
+         "found cp on PATH, so a cp of the test's own is never run";
 }
 
 std::vector<std::string> ToolCommand::Argv(const std::vector<std::string>& args) const {

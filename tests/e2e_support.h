@@ -113,10 +113,16 @@ struct ToolOptions {
 std::string WhyNoReadOnlyBindMount();
 
 // The tool under test (QUELM_BINARY) and the program it runs under
-// (QUELM_TOOL_LAUNCHER, an emulator; empty when it runs directly).
+// (QUELM_TOOL_LAUNCHER, an emulator or node; empty when it runs directly),
+// and what it is (QUELM_TOOL_PLATFORM: empty, or "wasm" for the
+// WebAssembly build's Node runner).
 struct ToolCommand {
   std::string launcher;
   std::string binary;
+  std::string platform;
+  bool wasm() const { return platform == "wasm"; }
+  // Another processor's binary under a user-mode emulator.
+  bool emulated() const { return !launcher.empty() && !wasm(); }
   // What to execute and its argv, which starts with the launcher when there is one.
   const std::string& program() const { return launcher.empty() ? binary : launcher; }
   std::vector<std::string> Argv(const std::vector<std::string>& args) const;
@@ -125,6 +131,9 @@ ToolCommand ToolUnderTest();
 // Empty when ToolOptions::address_space_limit bounds the tool alone; otherwise
 // why not, for a test to skip with.
 std::string WhyNoAddressSpaceLimit();
+// Empty when the tool runs the "cp" it finds on PATH as a program, so that a
+// test's own cp stands in for it; otherwise why not, for a test to skip with.
+std::string WhyNoStandInCp();
 
 // Runs the tool under test with `args` and waits for it.
 ToolRun RunTool(const std::vector<std::string>& args, const ToolOptions& options);

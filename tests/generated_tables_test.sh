@@ -13,8 +13,14 @@ status=0
 # FILE:SCRIPT[:ARGUMENT]
 for table in format/print_table.inc:make-unicode-table.py:print \
              gotemplate/word_table.inc:make-unicode-table.py:word \
-             sys/system_text_table.inc:make-system-tables.py; do
+             sys/system_text_table.inc:make-system-tables.py \
+             sys/system_text_table_wasm.inc:make-system-tables.py:--wasm; do
   IFS=: read -r file script argument <<<"$table"
+  # The WebAssembly table is made from emscripten's headers as well.
+  if [ "$file" = sys/system_text_table_wasm.inc ] && [ ! -d "${EMSCRIPTEN_SYSTEM:-/usr/share/emscripten/system}" ]; then
+    echo "$tool/$file: not checked, no emscripten headers (scripts/ensure-deps.sh wasm installs them)"
+    continue
+  fi
   command=("$src/scripts/$script" ${argument:+"$argument"})
   if ! "$python" "${command[@]}" | diff -u "$tool/$file" -; then
     echo "$tool/$file is stale: regenerate it with scripts/$script${argument:+ $argument}" >&2

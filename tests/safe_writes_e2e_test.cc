@@ -54,6 +54,9 @@ std::string Strace() {
 
 // Why faults cannot be injected into the tool here; empty when they can.
 std::string WhyNoFaultInjection() {
+  if (ToolUnderTest().wasm()) {
+    return "the tool runs inside Node, whose own system calls (its start-up, its worker threads) would be hit";
+  }
   if (!ToolUnderTest().launcher.empty()) return "the tool runs under an emulator, whose own system calls would be hit";
   if (Strace().empty()) return "no strace on this machine";
 #if defined(QUELM_TOOL_SANITIZED)

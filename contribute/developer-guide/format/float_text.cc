@@ -1,14 +1,25 @@
 #include "format/float_text.h"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <version>
 
+#include "format/exact_decimal.h"
 #include "format/hex.h"
+
+// Where the C++ library converts doubles itself (libstdc++ 11 and later),
+// its conversions are used; elsewhere (libc++ 14) the exact integer
+// arithmetic of exact_decimal.h gives the same digits.
+// QUELM_FLOAT_TEXT_EXACT_ONLY asks for the latter anywhere, for its tests.
+#if defined(__cpp_lib_to_chars) && !defined(QUELM_FLOAT_TEXT_EXACT_ONLY)
+#define QUELM_FLOAT_TO_CHARS 1
+#else
+#define QUELM_FLOAT_TO_CHARS 0
+#endif
 
 namespace format {
 namespace {
@@ -42,6 +53,7 @@ void AppendExponent(std::string* out, char letter, int exp, int min_digits) {
   while (n > 0) out->push_back(buf[--n]);
 }
 
+#if QUELM_FLOAT_TO_CHARS
 // Appends to_chars output, growing *out by at most `bound` bytes.
 template <typename... Format>
 void AppendToChars(std::string* out, std::size_t bound, double v, Format... format) {
@@ -76,6 +88,19 @@ void ToDecimal(double v, int significant, Decimal* d) {
                                           std::min(significant, kMaxSignificantDigits) - 1);
   ParseScientific(std::string_view(text, result.ptr - text), d);
 }
+#else
+void FromExact(const ExactDigits& exact, double v, Decimal* d) {
+  d->negative = std::signbit(v);
+  d->nd = static_cast<int>(std::min<std::size_t>(exact.digits.size(), kMaxSignificantDigits));
+  exact.digits.copy(d->digits, static_cast<std::size_t>(d->nd));
+  d->dp = exact.dp;
+}
+
+void ToDecimal(double v, int significant, Decimal* d) {
+  FromExact(significant < 0 ? ShortestDigits(v) : RoundedDigits(v, std::min(significant, kMaxSignificantDigits)), v,
+            d);
+}
+#endif
 
 void AppendE(std::string* out, const Decimal& d, int precision, char letter) {
   if (d.negative) out->push_back('-');
@@ -137,7 +162,7 @@ struct Bits {
 };
 
 Bits Decompose(double v) {
-  const auto bits = std::bit_cast<std::uint64_t>(v);
+  const auto bits = BitsOf(v);
   Bits b{(bits >> 63) != 0, bits & ((std::uint64_t{1} << kMantissaBits) - 1),
          static_cast<int>((bits >> kMantissaBits) & 0x7FF)};
   if (b.exponent == 0) {
@@ -201,16 +226,27 @@ void AppendFloatText(std::string* out, double v, char fmt, int precision) {
     out->append(v > 0 ? "+Inf" : "-Inf");
     return;
   }
+#if QUELM_FLOAT_TO_CHARS
   const auto bound = [precision](std::size_t fixed_part) {
     return fixed_part + static_cast<std::size_t>(std::max(precision, 0));
   };
+#endif
   switch (fmt) {
     case 'b': AppendBinary(out, v); return;
     case 'x':
     case 'X': AppendHex(out, v, fmt, precision); return;
     case 'f':
+#if QUELM_FLOAT_TO_CHARS
       if (precision >= 0) return AppendToChars(out, bound(330), v, std::chars_format::fixed, precision);
+#else
+      if (precision >= 0) {
+        Decimal d;
+        FromExact(FixedDigits(v, precision), v, &d);
+        return AppendF(out, d, precision);
+      }
+#endif
       break;
+#if QUELM_FLOAT_TO_CHARS
     case 'e':
     case 'E':
       if (precision >= 0 && precision < kMaxSignificantDigits) {
@@ -220,6 +256,7 @@ void AppendFloatText(std::string* out, double v, char fmt, int precision) {
         return;
       }
       break;
+#endif
   }
   const bool shortest = precision < 0;
   Decimal d;

@@ -14,6 +14,23 @@ constexpr RuneRange kPrintable[] = {
 #include "format/print_table.inc"
 };
 
+}  // namespace
+
+char CEscapeLetter(char32_t r) {
+  switch (r) {
+    case '\a': return 'a';
+    case '\b': return 'b';
+    case '\f': return 'f';
+    case '\n': return 'n';
+    case '\r': return 'r';
+    case '\t': return 't';
+    case '\v': return 'v';
+    default: return 0;
+  }
+}
+
+namespace {
+
 void AppendHex(std::string* out, char32_t r, int digits) { AppendHexDigits(out, r, digits, false); }
 
 void AppendEscapedRune(std::string* out, char32_t r, char quote, bool ascii_only) {
@@ -26,14 +43,10 @@ void AppendEscapedRune(std::string* out, char32_t r, char quote, bool ascii_only
     utf8::AppendRune(out, r);
     return;
   }
-  switch (r) {
-    case '\a': out->append("\\a"); return;
-    case '\b': out->append("\\b"); return;
-    case '\f': out->append("\\f"); return;
-    case '\n': out->append("\\n"); return;
-    case '\r': out->append("\\r"); return;
-    case '\t': out->append("\\t"); return;
-    case '\v': out->append("\\v"); return;
+  if (const char letter = CEscapeLetter(r)) {
+    out->push_back('\\');
+    out->push_back(letter);
+    return;
   }
   if (r < ' ' || r == 0x7F) {
     out->append("\\x");

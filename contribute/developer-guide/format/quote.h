@@ -13,6 +13,10 @@ namespace format {
 // punctuation, symbol or the ASCII space.
 bool IsPrint(char32_t r);
 
+// The letter of C's one-letter escape of `r` ('n' for a newline: \a \b \f
+// \n \r \t \v), or 0 when it has none.
+char CEscapeLetter(char32_t r);
+
 // Appends `s` between double quotes with Go's escapes; with `ascii_only`
 // every code point outside printable ASCII is escaped too.
 void AppendQuote(std::string* out, std::string_view s, bool ascii_only);

@@ -107,6 +107,9 @@ TEST(ExecLimits, DefaultsSurviveTheDeepestRecursion) {
 }
 
 TEST(Execute, OneTemplateRunsOnManyThreadsAtOnce) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  GTEST_SKIP() << "the WebAssembly build has no threads: its memory is not shared";
+#endif
   Template t;
   ASSERT_THAT(Template::Parse("t", "{{range .Maintainers}}{{printf \"%s <%s>\" .Name .Email}};{{end}}", &t),
               errors::IsOk());

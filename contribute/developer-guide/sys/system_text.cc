@@ -1,6 +1,8 @@
 #include "sys/system_text.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <span>
 #include <string_view>
 
