@@ -68,10 +68,7 @@ build_target() {
   local target=$1 dir=build/cross/$1
   # A build of another source tree (the checkout itself, before) starts afresh.
   [ ! -f "$dir/CMakeCache.txt" ] || [ "$(cache_value "$dir" CMAKE_HOME_DIRECTORY)" = "$root/$src" ] || rm -rf "$dir"
-  # The checkout's path leaves no trace: the copy's is mapped away by
-  # QUELM_REPRODUCIBLE, those of build/cross and build/toolchain here.
   cmake -S "$src" -B "$dir" -G Ninja --log-level=WARNING -Wno-dev \
-    -DCMAKE_C_FLAGS="-ffile-prefix-map=$root/=" -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$root/=" \
     -DCMAKE_TOOLCHAIN_FILE="$root/$src/cmake/toolchains/$target.cmake" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
     -DQUELM_BENCH=OFF -DQUELM_REPRODUCIBLE=ON \
