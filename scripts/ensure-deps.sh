@@ -34,6 +34,8 @@ need_cmd ninja ninja-build
 need_cmd g++ g++
 need_cmd pkg-config pkg-config
 need_cmd cp coreutils
+# The test of the tree make dist builds makes scratch repositories.
+need_cmd git git
 need_file /usr/bin/python3 python3
 need_cmd go golang-go
 need_cmd gofmt golang-go
@@ -71,8 +73,7 @@ for group in "$@"; do
       need_cmd aarch64-linux-gnu-gcc gcc-aarch64-linux-gnu
       need_file /usr/src/googletest/CMakeLists.txt googletest
       need_cmd qemu-aarch64-static qemu-user-static
-      # make-dist.sh, buildinfo.sh and check-buildinfo.sh
-      need_cmd git git
+      # make-dist.sh, dist-source.sh, buildinfo.sh and check-buildinfo.sh
       need_cmd dpkg-query dpkg
       for program in sha256sum install sort comm cut join tr mktemp id; do need_cmd "$program" coreutils; done
       need_cmd sed sed

@@ -1,18 +1,16 @@
 #!/usr/bin/env bash
 # Builds the release archives (`make dist`) from the committed tree alone:
-# the commit is copied to build/dist-src, and for each target a Release
-# build of the tool and its unit tests from there in build/cross/OS-ARCH
-# with the target's toolchain file, the archive's folder staged in
-# build/dist-stage, and
+# the commit is copied to build/dist-src (scripts/dist-source.sh), and for
+# each target a Release build of the tool and its unit tests from there in
+# build/cross/OS-ARCH with the target's toolchain file, the archive's folder
+# staged in build/dist-stage, and
 #   build/dist/quelm-sdk-VERSION-OS-ARCH.tar.gz, build/dist/BUILDINFO (the
 #   versions of what built them, scripts/buildinfo.sh) and build/dist/SHA256SUMS.
 # The archives depend only on the commit and BUILDINFO: file times are the
 # commit's, owners 0, members sorted, gzip without name or time, no checkout
 # path in a binary (QUELM_REPRODUCIBLE).
-# With uncommitted changes to tracked files, it says so and builds the commit
-# that `git stash create` makes of them (HEAD's tree with the work tree's
-# tracked files, leaving the work tree, the index and the stash list as they
-# are); VERSION is then VERSION-dirty. Untracked files never get in.
+# With uncommitted changes to tracked files, it says so and builds a commit
+# of them, VERSION-dirty (see dist-source.sh).
 #   scripts/make-dist.sh JOBS [TARGET...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,9 +23,6 @@ export LC_ALL=C TZ=UTC
 SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct HEAD)}
 export SOURCE_DATE_EPOCH
 src=build/dist-src
-# The export's own index, so that a new commit rewrites only the files it
-# changed and the builds stay incremental.
-src_index=$root/build/dist-src.index
 # shellcheck source=scripts/dist-pins.sh
 . scripts/dist-pins.sh
 # The zig wrappers of the export's toolchain files find the toolchain here.
@@ -35,32 +30,8 @@ export QUELM_TOOLCHAIN_DIR=$root/build/toolchain
 toolchain=$QUELM_TOOLCHAIN_DIR
 tool_dir=contribute/developer-guide
 
-# The commit to build: HEAD, or one of the uncommitted changes (see above).
-commit_to_build() {
-  if git diff --quiet HEAD --; then
-    echo HEAD
-    return
-  fi
-  {
-    echo "dist: the work tree has uncommitted changes; the archives are built from them and named -dirty:"
-    git status --short --untracked-files=no
-  } >&2
-  GIT_AUTHOR_NAME=dist GIT_AUTHOR_EMAIL=dist@localhost GIT_COMMITTER_NAME=dist GIT_COMMITTER_EMAIL=dist@localhost \
-    git stash create "make dist"
-}
-
-git_src() { GIT_INDEX_FILE=$src_index git --work-tree="$root/$src" "$@"; }
-
-# Makes $src the tree of commit $1, starting afresh when anything there was
-# changed or added since.
-export_tree() {
-  if [ -d "$src" ] && ! { [ -f "$src_index" ] && git_src update-index -q --refresh && git_src diff-files --quiet &&
-      [ -z "$(git_src ls-files --others)" ]; }; then
-    rm -rf "$src" "$src_index"
-  fi
-  mkdir -p "$src"
-  git_src read-tree --reset -u "$1"
-}
+# The export's index, which lists the files of the commit.
+git_src() { GIT_INDEX_FILE=$root/$src.index git --work-tree="$root/$src" "$@"; }
 
 # Release at the native build's -O2: gcc 12's -O3 warns falsely (-Wrestrict)
 # on std::string concatenation.
@@ -104,16 +75,10 @@ archive_target() {
     --mtime="@$SOURCE_DATE_EPOCH" --mode=u+w,go-w,a+rX -cf - "$name" | gzip -n -9 >"build/dist/$name.tar.gz"
 }
 
-commit=$(commit_to_build)
-dirty=
-[ "$commit" = HEAD ] || dirty=-dirty
-if [ -n "$(git ls-files --others --exclude-standard)" ]; then
-  echo "dist: untracked files in the work tree are left out" >&2
-fi
-export_tree "$commit"
-version=$(cmake -DFILE="$src/CMakeLists.txt" -P "$src/cmake/project-version.cmake")
-release=$version$dirty
-echo "dist: quelm-sdk $release from $(git rev-parse "$commit")" >&2
+source_info=$(scripts/dist-source.sh)
+release=${source_info%%$'\n'*}
+commit=${source_info#*$'\n'}
+echo "dist: quelm-sdk $release from $commit" >&2
 
 rm -rf build/dist build/dist-stage
 mkdir -p build/dist build/dist-stage
