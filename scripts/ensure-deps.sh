@@ -33,7 +33,20 @@ need_cmd cmake cmake
 need_cmd ninja ninja-build
 need_cmd g++ g++
 need_cmd pkg-config pkg-config
-need_cmd cp coreutils
+# The programs the scripts and tests call, most of them in Debian's
+# essential set: checked all the same, since a missing one fails late.
+for program in cp cat cut dirname install mkdir mktemp mv rm sort tee tr wc sha256sum; do
+  need_cmd "$program" coreutils
+done
+need_cmd sed sed
+need_cmd grep grep
+need_cmd find findutils
+need_cmd xargs findutils
+need_cmd awk mawk
+need_cmd tar tar
+need_cmd gzip gzip
+need_cmd diff diffutils
+need_cmd cmp diffutils
 # The test of the tree make dist builds makes scratch repositories.
 need_cmd git git
 need_file /usr/bin/python3 python3
@@ -75,13 +88,12 @@ for group in "$@"; do
       need_cmd qemu-aarch64-static qemu-user-static
       # make-dist.sh, dist-source.sh, buildinfo.sh and check-buildinfo.sh
       need_cmd dpkg-query dpkg
-      for program in sha256sum install sort comm cut join tr mktemp id; do need_cmd "$program" coreutils; done
-      need_cmd sed sed
-      need_cmd awk mawk
+      need_cmd comm coreutils
       # dist-toolchain.sh: zig's package and its integrity, libyaml's source package
       need_cmd npm npm
       need_cmd openssl openssl
       need_cmd base64 coreutils
+      need_cmd id coreutils
       need_cmd apt-get apt
       need_cmd dpkg-source dpkg-dev
       need_cmd xz xz-utils
