@@ -3,16 +3,19 @@
 # missing ones with apt-get when running as root, else prints the command.
 #   scripts/ensure-deps.sh [clang] [dist] [qemu] [debian-source] [wasm] [web]
 # "clang" adds what the clang build, the fuzz targets and clang-tidy need;
-# "dist" the release builds' cross toolchain (scripts/dist-toolchain.sh),
-# with the Debian packages it needs at pinned versions; "qemu" the emulator
-# the linux-arm64 release binary is tested under, pinned likewise;
+# "dist" what the release builds need: every Debian package whose version
+# BUILDINFO records (scripts/dist-pins.sh), the other programs make dist
+# and its scripts call, the emulator the linux-arm64 unit tests run under,
+# and then the pinned cross toolchain (scripts/dist-toolchain.sh); "qemu"
+# the emulator the linux-arm64 release binary is tested under. Debian
+# packages are installed by name: the suite's current version, never a pin.
 # "debian-source" the archive's keyring, which checks a source package
-# fetched by scripts/debian-source.sh; "wasm"
-# the WebAssembly build: Debian's emscripten, Node 18 or later (any package
-# that gives a `node` that new, such as nodesource's nodejs), GoogleTest's
-# sources and libyaml's pinned Debian sources (scripts/dist-toolchain.sh libyaml);
-# "web" what the preview page is built and tested with: Node and npm,
-# Debian's Chromium and unzip, and the page's npm packages (scripts/web-deps.sh).
+# fetched by scripts/debian-source.sh; "wasm" the WebAssembly build: Debian's
+# emscripten, Node 18 or later (any package that gives a `node` that new,
+# such as nodesource's nodejs), GoogleTest's sources and libyaml's pinned
+# Debian sources (scripts/dist-toolchain.sh libyaml); "web" what the preview
+# page is built and tested with: Node and npm, Debian's Chromium and unzip,
+# and the page's npm packages (scripts/web-deps.sh).
 set -euo pipefail
 
 if [ "$(uname -s)" = Darwin ]; then
@@ -37,12 +40,28 @@ need_node() {
   major=$(node --version 2>/dev/null | sed -n 's/^v\([0-9]*\)\..*/\1/p')
   [ -n "$major" ] && [ "$major" -ge "$1" ] || missing+=(nodejs)
 }
+need_pkg() { [ "$(dpkg-query -W -f='${db:Status-Abbrev}' "$1" 2>/dev/null)" = "ii " ] || missing+=("$1"); }
 
 need_cmd cmake cmake
 need_cmd ninja ninja-build
 need_cmd g++ g++
 need_cmd pkg-config pkg-config
-need_cmd cp coreutils
+# The programs the scripts and tests call, most of them in Debian's
+# essential set: checked all the same, since a missing one fails late.
+for program in cp cat cut dirname install mkdir mktemp mv rm sort tee tr wc sha256sum; do
+  need_cmd "$program" coreutils
+done
+need_cmd sed sed
+need_cmd grep grep
+need_cmd find findutils
+need_cmd xargs findutils
+need_cmd awk mawk
+need_cmd tar tar
+need_cmd gzip gzip
+need_cmd diff diffutils
+need_cmd cmp diffutils
+# The test of the tree make dist builds makes scratch repositories.
+need_cmd git git
 need_file /usr/bin/python3 python3
 need_cmd go golang-go
 need_cmd gofmt golang-go
@@ -77,13 +96,29 @@ for group in "$@"; do
       ;;
     dist)
       need_file /usr/share/keyrings/debian-archive-keyring.gpg debian-archive-keyring
-      need_cmd aarch64-linux-gnu-g++ g++-aarch64-linux-gnu=4:12.2.0-3
-      need_cmd dpkg-source dpkg-dev=1.21.23
-      need_cmd npm npm=9.2.0~ds1-1
-      need_cmd llvm-strip-14 llvm-14=1:14.0.6-12
+      # shellcheck source=scripts/dist-pins.sh
+      . "$(dirname "$0")/dist-pins.sh"
+      for package in "${buildinfo_packages[@]}"; do need_pkg "$package"; done
+      # The names the toolchain files call the compilers by.
+      need_cmd x86_64-linux-gnu-g++ g++
+      need_cmd aarch64-linux-gnu-g++ g++-aarch64-linux-gnu
+      need_cmd aarch64-linux-gnu-gcc gcc-aarch64-linux-gnu
+      need_file /usr/src/googletest/CMakeLists.txt googletest
+      need_cmd qemu-aarch64-static qemu-user-static
+      # make-dist.sh, dist-source.sh, buildinfo.sh and check-buildinfo.sh
+      need_cmd dpkg-query dpkg
+      need_cmd comm coreutils
+      # dist-toolchain.sh: zig's package and its integrity, libyaml's source package
+      need_cmd npm npm
+      need_cmd openssl openssl
+      need_cmd base64 coreutils
+      need_cmd id coreutils
+      need_cmd apt-get apt
+      need_cmd dpkg-source dpkg-dev
+      need_cmd xz xz-utils
       ;;
     qemu)
-      need_cmd qemu-aarch64-static qemu-user-static=1:7.2+dfsg-7+deb12u18+b3
+      need_cmd qemu-aarch64-static qemu-user-static
       ;;
     wasm)
       need_cmd emcc emscripten
