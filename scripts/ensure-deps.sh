@@ -47,6 +47,8 @@ need_cmd pngcheck pngcheck
 need_cmd yamllint yamllint
 need_cmd zsh zsh
 need_cmd fish fish
+# The manual pages' lint.
+need_cmd mandoc mandoc
 for group in "$@"; do
   case $group in
     clang)

@@ -34,6 +34,15 @@ build_target() {
   cmake --build "$dir" -j "$jobs"
 }
 
+# The manual pages, from the tree listing of the linux-amd64 build, which
+# runs here; every archive ships the same set.
+man_pages() {
+  local listing=build/cross/linux-amd64/tests/command_tree_manual
+  [ -x "$listing" ] || build_target linux-amd64
+  rm -rf build/dist-man
+  python3 scripts/make-man-pages.py "$listing" "$version" "$SOURCE_DATE_EPOCH" build/dist-man/man1
+}
+
 cache_value() { sed -n "s/^$2:[A-Z]*=//p" "$1/CMakeCache.txt"; }
 
 # What a contributor copies into contribute/developer-guide, as committed.
@@ -54,6 +63,8 @@ stage_target() {
         install -D -m 0644 "$file" "$stage/${file#"$tool_dir"/}"
       done
   install -m 0644 LICENSE "$stage/LICENSE"
+  [ -d build/dist-man ] || man_pages
+  install -D -m 0644 -t "$stage/man/man1" build/dist-man/man1/*.1
   scripts/dist-notices.sh "$target" "$toolchain" >"$stage/THIRD-PARTY-NOTICES"
 }
 
@@ -63,7 +74,7 @@ archive_target() {
     --mtime="@$SOURCE_DATE_EPOCH" --mode=u+w,go-w,a+rX -cf - "$name" | gzip -n -9 >"build/dist/$name.tar.gz"
 }
 
-rm -rf build/dist
+rm -rf build/dist build/dist-man
 mkdir -p build/dist
 for target in "${targets[@]}"; do
   start=$SECONDS
