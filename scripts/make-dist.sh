@@ -2,7 +2,8 @@
 # Builds the release archives (`make dist`): for each target, a Release build
 # of the tool and its unit tests in build/cross/OS-ARCH with the target's
 # toolchain file, the archive's folder staged in build/dist-stage, and
-#   build/dist/quelm-sdk-VERSION-OS-ARCH.tar.gz and build/dist/SHA256SUMS.
+#   build/dist/quelm-sdk-VERSION-OS-ARCH.tar.gz, build/dist/BUILDINFO (the
+#   versions of what built them, scripts/buildinfo.sh) and build/dist/SHA256SUMS.
 # The archives depend only on the commit: file times are the last commit's,
 # owners 0, members sorted, gzip without name or time, no checkout path in
 # a binary (QUELM_REPRODUCIBLE).
@@ -76,6 +77,7 @@ archive_target() {
 
 rm -rf build/dist build/dist-man
 mkdir -p build/dist
+scripts/buildinfo.sh >build/dist/BUILDINFO
 for target in "${targets[@]}"; do
   start=$SECONDS
   build_target "$target"
@@ -83,5 +85,5 @@ for target in "${targets[@]}"; do
   archive_target "$target"
   echo "dist: $target in $((SECONDS - start)) s" >&2
 done
-(cd build/dist && sha256sum -- *.tar.gz >SHA256SUMS)
+(cd build/dist && sha256sum -- BUILDINFO *.tar.gz >SHA256SUMS)
 cat build/dist/SHA256SUMS
