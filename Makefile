@@ -1,4 +1,4 @@
-# Thin wrapper over CMake + Ninja. Targets: build, test, test-release, test-darwin, demo, fuzz, tidy, bench, dist,
+# Thin wrapper over CMake + Ninja. Targets: build, test, test-release, test-darwin, test-dist, demo, fuzz, tidy, bench, dist,
 # clean.
 BUILD_DIR    ?= build/release
 SAN_DIR      ?= build/sanitize
@@ -45,7 +45,7 @@ else ifneq ($(ARCH),amd64)
   $(error ARCH must be amd64 or arm64, not $(ARCH))
 endif
 
-.PHONY: all build test test-release test-darwin demo fuzz tidy bench dist clean deps
+.PHONY: all build test test-release test-darwin test-dist demo fuzz tidy bench dist clean deps
 
 all: build
 
@@ -77,6 +77,13 @@ test-release:
 # The darwin binaries, which cannot run here, by their Mach-O headers.
 test-darwin:
 	/usr/bin/python3 tests/darwin_binaries_test.py
+
+# What make dist adds to the archives: the SBOMs against CycloneDX's schema,
+# the Debian packages through lintian and a scratch install, and a checkout
+# left clean by an unpacked archive.
+test-dist:
+	@scripts/ensure-deps.sh test-dist
+	/usr/bin/python3 tests/dist_test.py
 
 # Runs the tool as a contributor would, in a scratch copy of the repository
 # skeleton, so the checkout stays clean and the demo can run again.

@@ -5,11 +5,13 @@
 # hash, unpacked and never run. Does nothing when they are there.
 #   scripts/dist-cyclonedx-schema.sh
 set -euo pipefail
+# shellcheck source=scripts/dist-pins.sh
+. "$(dirname "$0")/dist-pins.sh"
 toolchain=$(cd "$(dirname "$0")/.." && pwd)/build/toolchain
 
-package=@cyclonedx/cyclonedx-library@10.5.1
-integrity=sha512-qI9SP3s0OmEaRdNbdcvwJ3POKXtKX8EJJdmUqhil2TrUNA3xN20Yc8sM73LcnzRHfiFcJVEY0WOmfNj9ZktesA==
-dir=$toolchain/cyclonedx-library-10.5.1
+package=@cyclonedx/cyclonedx-library@$cyclonedx_library_version
+integrity=$cyclonedx_library_integrity
+dir=$toolchain/cyclonedx-library-$cyclonedx_library_version
 
 [ -f "$dir/res/schema/bom-1.5.SNAPSHOT.schema.json" ] && exit 0
 echo "Installing CycloneDX's schemas from $package into $dir" >&2

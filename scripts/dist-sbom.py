@@ -16,8 +16,6 @@ import datetime
 import hashlib
 import json
 import os
-import re
-import subprocess
 import sys
 import urllib.parse
 import uuid
@@ -31,29 +29,12 @@ SERIAL_NAMESPACE = uuid.uuid5(uuid.NAMESPACE_URL, "quelm-sdk:cyclonedx-sbom")
 
 def read_buildinfo(path):
     """{name: (version, checksum or None)} from the build's record."""
-    if not os.path.exists(path):
-        return machine_versions()
     recorded = {}
     with open(path, encoding="utf-8") as f:
         for line in f:
             fields = line.split()
             if fields:
                 recorded[fields[0]] = (fields[1], fields[2] if len(fields) > 2 else None)
-    return recorded
-
-
-def machine_versions():
-    """What a BUILDINFO would record, read from this machine and the
-    toolchain's pins, for a build that writes none."""
-    packages = ["libc6-dev:amd64", "libstdc++-12-dev:amd64", "libgcc-12-dev:amd64", "libc6-dev-arm64-cross",
-                "libstdc++-12-dev-arm64-cross", "libgcc-12-dev-arm64-cross"]
-    listed = subprocess.run(["dpkg-query", "-W", "-f=${binary:Package} ${Version}\\n", *packages],
-                            capture_output=True, text=True, check=True).stdout
-    recorded = {name: (version, None) for name, version in (line.split() for line in listed.splitlines())}
-    with open(os.path.join(os.path.dirname(__file__), "dist-toolchain.sh"), encoding="utf-8") as f:
-        pins = dict(re.findall(r"^(\w+)=(\S+)$", f.read(), re.M))
-    recorded["zig"] = (pins["zig_package"].rpartition("@")[2], pins["zig_integrity"])
-    recorded["libyaml"] = (pins["libyaml_version"], pins["libyaml_dsc_sha256"])
     return recorded
 
 

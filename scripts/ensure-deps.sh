@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks quickly that the build's tools and libraries are present; installs the
 # missing ones with apt-get when running as root, else prints the command.
-#   scripts/ensure-deps.sh [clang] [dist] [qemu]
+#   scripts/ensure-deps.sh [clang] [dist] [test-dist] [qemu]
 # "clang" adds what the clang build, the fuzz targets and clang-tidy need;
 # "dist" the release builds' cross toolchain (scripts/dist-toolchain.sh),
 # with the Debian packages it needs at pinned versions; "qemu" the emulator
@@ -65,6 +65,14 @@ for group in "$@"; do
       need_cmd npm npm=9.2.0~ds1-1
       need_cmd llvm-strip-14 llvm-14=1:14.0.6-12
       ;;
+    test-dist)
+      # The checks of make dist's SBOMs and Debian packages (make test-dist);
+      # the linux-arm64 package's binary runs under qemu.
+      need_cmd lintian lintian
+      need_cmd man man-db
+      need_cmd qemu-aarch64-static qemu-user-static
+      need_cmd npm npm
+      ;;
     qemu)
       need_cmd qemu-aarch64-static qemu-user-static=1:7.2+dfsg-7+deb12u18+b3
       ;;
@@ -92,5 +100,6 @@ install_missing() {
 install_missing
 for group in "$@"; do
   [ "$group" = dist ] && "$(dirname "$0")/dist-toolchain.sh"
+  [ "$group" = test-dist ] && "$(dirname "$0")/dist-cyclonedx-schema.sh"
 done
 exit 0

@@ -3,7 +3,9 @@
 # of the tool and its unit tests in build/cross/OS-ARCH with the target's
 # toolchain file, the archive's folder staged in build/dist-stage, and
 #   build/dist/quelm-sdk-VERSION-OS-ARCH.tar.gz, build/dist/BUILDINFO (the
-#   versions of what built them, scripts/buildinfo.sh) and build/dist/SHA256SUMS.
+#   versions of what built them, scripts/buildinfo.sh) and build/dist/SHA256SUMS;
+# beside each archive its SBOM and, for linux, its Debian package
+# (scripts/dist-extras.sh), and in each the manual pages.
 # The archives depend only on the commit: file times are the last commit's,
 # owners 0, members sorted, gzip without name or time, no checkout path in
 # a binary (QUELM_REPRODUCIBLE).
@@ -83,7 +85,9 @@ for target in "${targets[@]}"; do
   build_target "$target"
   stage_target "$target"
   archive_target "$target"
+  scripts/dist-extras.sh "$target" "$version" "build/dist-stage/quelm-sdk-$version-$target"
   echo "dist: $target in $((SECONDS - start)) s" >&2
 done
-(cd build/dist && sha256sum -- BUILDINFO *.tar.gz >SHA256SUMS)
+# shellcheck disable=SC2046  # the .deb names hold no blank
+(cd build/dist && sha256sum -- BUILDINFO *.tar.gz *.cdx.json $(compgen -G '*.deb') >SHA256SUMS)
 cat build/dist/SHA256SUMS
