@@ -88,6 +88,5 @@ for target in "${targets[@]}"; do
   scripts/dist-extras.sh "$target" "$version" "build/dist-stage/quelm-sdk-$version-$target"
   echo "dist: $target in $((SECONDS - start)) s" >&2
 done
-# shellcheck disable=SC2046  # the .deb names hold no blank
-(cd build/dist && sha256sum -- BUILDINFO *.tar.gz *.cdx.json $(compgen -G '*.deb') >SHA256SUMS)
+(cd build/dist && shopt -s nullglob && sha256sum -- BUILDINFO *.tar.gz *.cdx.json *.deb >SHA256SUMS)
 cat build/dist/SHA256SUMS

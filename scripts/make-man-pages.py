@@ -93,12 +93,11 @@ TEXTS = {
         "files": [
             READS_ATTRIBUTES, READS_TEMPLATES,
             ("icons/k8s.png", "The default icon, read from the working directory."),
-            ("../../experiments/CATEGORY/NAME/charts/CATEGORY.chartserviceversion.yaml",
-             "Written with \\fB\\-t category\\fR or \\fBall\\fR, as are \\fICATEGORY.package.yaml\\fR "
-             "and \\fIicons/CATEGORY.png\\fR there."),
-            ("../../experiments/CATEGORY/NAME/charts/NAME.chartserviceversion.yaml",
-             "Written with \\fB\\-t experiment\\fR or \\fBall\\fR, as are \\fIexperiment.yaml\\fR, "
-             "\\fIrbac.yaml\\fR, \\fIengine.yaml\\fR and \\fIicons/NAME.png\\fR there."),
+            ("../../experiments/CATEGORY/NAME/charts/",
+             "Written with \\fB\\-t category\\fR or \\fBall\\fR: \\fICATEGORY.chartserviceversion.yaml\\fR, "
+             "\\fICATEGORY.package.yaml\\fR and \\fIicons/CATEGORY.png\\fR; with \\fB\\-t experiment\\fR or "
+             "\\fBall\\fR: \\fINAME.chartserviceversion.yaml\\fR, \\fIexperiment.yaml\\fR, \\fIrbac.yaml\\fR, "
+             "\\fIengine.yaml\\fR and \\fIicons/NAME.png\\fR."),
         ],
         "examples": ["quelm-sdk generate chart -f attribute.yaml -t category"],
     },

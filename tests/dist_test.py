@@ -25,6 +25,7 @@ import subprocess
 import tarfile
 import tempfile
 import unittest
+import urllib.parse
 import warnings
 
 import jsonschema
@@ -133,7 +134,7 @@ class SbomTest(unittest.TestCase):
                                  {c: self.recorded[r] for c, r in linked[target].items()})
                 for c in bom["components"]:
                     self.assertTrue(c["purl"].startswith(("pkg:deb/debian/", "pkg:npm/")), c["purl"])
-                    self.assertIn("@" + c["version"].replace(":", "%3A"), c["purl"])
+                    self.assertIn("@" + urllib.parse.quote(c["version"]) + "?", c["purl"] + "?")
                 self.assertIn(f"pkg:deb/debian/libyaml@{self.recorded['libyaml']}?arch=source",
                               [c["purl"] for c in bom["components"]])
                 self.assertEqual(bom["dependencies"][0],
@@ -162,7 +163,7 @@ class ArchiveTest(unittest.TestCase):
                 pass
             status = subprocess.run(["git", "status", "--porcelain"], cwd=tool_dir, capture_output=True,
                                     text=True, check=True).stdout
-            self.assertEqual(status, "?? new.yaml\n")
+            self.assertEqual(status, "?? contribute/developer-guide/new.yaml\n")
 
 
 class DebianPackageTest(unittest.TestCase):
