@@ -14,10 +14,9 @@
 #include <string>
 #include <string_view>
 
-#include "bin/main/command_tree.h"
 #include "cli/command.h"
 #include "cli/help.h"
-#include "cli/sink.h"
+#include "listing/tree_as_run.h"
 
 namespace {
 
@@ -105,16 +104,8 @@ void List(cli::Command& command, bool first) {
 }  // namespace
 
 int main() {
-  std::string filePath;
-  std::string chartType;
-  auto root = commands::BuildCommandTree([](auto, auto, auto) { return errors::Error(); },
-                                         [](const errors::Error&) {}, filePath, chartType);
-  // A run attaches the help command; help with no words touches nothing else.
-  cli::StringSink out;
-  cli::StringSink err;
-  const std::string words[] = {"help"};
-  static_cast<void>(root->Run(words, cli::Streams{out, err}));
-  List(*root, true);
+  const auto tree = listing::BuildTreeAsRun();
+  List(*tree->root, true);
   std::printf("]\n");
   return 0;
 }
