@@ -192,6 +192,16 @@ class DebianPackageTest(unittest.TestCase):
                 self.check_completion(root)
                 self.check_pages(root)
 
+    def test_copyright_leaves_no_notice_out(self):
+        notices = member(os.path.join(DIST, f"quelm-sdk-{self.version}-linux-amd64.tar.gz"), "THIRD-PARTY-NOTICES")
+        with tempfile.NamedTemporaryFile(suffix="-NOTICES") as extra:
+            extra.write(notices + b"\nzlib, linked statically\n" + b"=" * 23 + b"\n\nThe zlib licence.\n")
+            extra.flush()
+            made = subprocess.run(["python3", os.path.join(SOURCE_DIR, "scripts", "dist-deb-copyright.py"),
+                                   extra.name], capture_output=True, text=True)
+        self.assertNotEqual(made.returncode, 0)
+        self.assertIn("'zlib, linked statically'", made.stderr)
+
     def check_layout(self, root):
         files = sorted(os.path.relpath(os.path.join(d, f), root) for d, _, fs in os.walk(root) for f in fs)
         self.assertEqual(files, sorted([
