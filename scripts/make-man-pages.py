@@ -103,8 +103,9 @@ TEXTS = {
     },
     "quelm-sdk help": {
         "description": [],
-        "status": [STATUS_HELP, ("2", "The words name no command: \\fBError: unknown help topic\\fR "
-                                      "on standard error.")],
+        "status": [STATUS_HELP, ("2", "The first word names no command: \\fBUnknown help topic\\fR "
+                                      "and the usage on standard error. A later word that names "
+                                      "none shows the help of the command before it.")],
         "files": [],
         "examples": ["quelm-sdk help generate experiment"],
     },
