@@ -1,5 +1,5 @@
-# Thin wrapper over CMake + Ninja. Targets: build, test, test-release, test-darwin, test-dist, demo, fuzz, tidy, bench, dist,
-# clean.
+# Thin wrapper over CMake + Ninja. Targets: build, test, test-release, test-cross, test-darwin, test-dist, demo,
+# fuzz, tidy, bench, dist, clean.
 BUILD_DIR    ?= build/release
 SAN_DIR      ?= build/sanitize
 FUZZ_DIR     ?= build/fuzz
@@ -28,11 +28,16 @@ ifeq ($(SANITIZE),1)
 endif
 
 # The release binaries that `make dist` stages, for the end-to-end tests and
-# the benchmarks: VERSION is the one of project() in CMakeLists.txt.
-VERSION      := $(shell sed -n 's/^project(quelm-sdk VERSION \([^ )]*\).*/\1/p' CMakeLists.txt)
+# the benchmarks: VERSION is the one of project() in CMakeLists.txt, read
+# when needed (cmake may not be installed yet), and the folder of OS-ARCH is
+# quelm-sdk-VERSION-OS-ARCH, or quelm-sdk-VERSION-dirty-OS-ARCH when the
+# archives were built from uncommitted changes.
+VERSION       = $(shell cmake -P cmake/project-version.cmake)
 STAGE_DIR    := build/dist-stage
+staged_tool   = $(firstword $(wildcard $(STAGE_DIR)/quelm-sdk-$(VERSION)-dirty-$(1)/quelm-sdk) \
+                  $(STAGE_DIR)/quelm-sdk-$(VERSION)-$(1)/quelm-sdk)
 ARCH         ?= amd64
-RELEASE_TOOL ?= $(STAGE_DIR)/quelm-sdk-$(VERSION)-linux-$(ARCH)/quelm-sdk
+RELEASE_TOOL ?= $(call staged_tool,linux-$(ARCH))
 # One native build of the tests serves both processors: moving it to the
 # other binary rebuilds one file.
 RELEASE_E2E_DIR := build/release-e2e
@@ -45,7 +50,7 @@ else ifneq ($(ARCH),amd64)
   $(error ARCH must be amd64 or arm64, not $(ARCH))
 endif
 
-.PHONY: all build test test-release test-darwin test-dist demo fuzz tidy bench dist clean deps
+.PHONY: all build test test-release test-cross test-darwin test-dist demo fuzz tidy bench dist clean deps
 
 all: build
 
@@ -73,6 +78,16 @@ test-release:
 	  -DQUELM_TOOL_UNDER_TEST=$(abspath $(RELEASE_TOOL)) -DQUELM_TOOL_LAUNCHER=$(RELEASE_LAUNCHER)
 	cmake --build $(RELEASE_E2E_DIR) -j $(JOBS) --target e2e_tests
 	cd $(RELEASE_E2E_DIR) && ctest -L e2e --output-on-failure -j $(JOBS)
+
+# The unit tests of the linux-ARCH build of make dist (build/cross), on this
+# machine: arm64's under qemu-aarch64-static, which its toolchain file names
+# as the build's CMAKE_CROSSCOMPILING_EMULATOR, with the cross sysroot.
+CROSS_DIR := build/cross/linux-$(ARCH)
+test-cross:
+	@scripts/ensure-deps.sh $(RELEASE_DEPS)
+	@test -f $(CROSS_DIR)/CTestTestfile.cmake || { echo "no cross build at $(CROSS_DIR): run make dist first" >&2; exit 1; }
+	cmake --build $(CROSS_DIR) -j $(JOBS)
+	cd $(CROSS_DIR) && ctest --output-on-failure -j $(JOBS)
 
 # The darwin binaries, which cannot run here, by their Mach-O headers.
 test-darwin:
@@ -109,7 +124,7 @@ tidy: deps $(FUZZ_DIR)/build.ninja
 
 # The release binary compared is the one of this machine's processor.
 bench: build
-	@scripts/run-benchmarks.sh $(BUILD_DIR) $(STAGE_DIR)/quelm-sdk-$(VERSION)-linux-amd64/quelm-sdk
+	@scripts/run-benchmarks.sh $(BUILD_DIR) $(call staged_tool,linux-amd64)
 
 # The release archives of every target, built from this machine with the
 # pinned cross toolchain under build/toolchain: build/dist/*.tar.gz and SHA256SUMS.

@@ -3,9 +3,12 @@
 # missing ones with apt-get when running as root, else prints the command.
 #   scripts/ensure-deps.sh [clang] [dist] [test-dist] [qemu]
 # "clang" adds what the clang build, the fuzz targets and clang-tidy need;
-# "dist" the release builds' cross toolchain (scripts/dist-toolchain.sh),
-# with the Debian packages it needs at pinned versions; "qemu" the emulator
-# the linux-arm64 release binary is tested under, pinned likewise.
+# "dist" what the release builds need: every Debian package whose version
+# BUILDINFO records (scripts/dist-pins.sh), the other programs make dist
+# and its scripts call, the emulator the linux-arm64 unit tests run under,
+# and then the pinned cross toolchain (scripts/dist-toolchain.sh); "qemu"
+# the emulator the linux-arm64 release binary is tested under. Debian
+# packages are installed by name: the suite's current version, never a pin.
 set -euo pipefail
 
 if [ "$(uname -s)" = Darwin ]; then
@@ -24,12 +27,28 @@ missing=()
 need_cmd() { command -v "$1" >/dev/null 2>&1 || missing+=("$2"); }
 need_file() { [ -e "$1" ] || missing+=("$2"); }
 need_glob() { compgen -G "$1" >/dev/null || missing+=("$2"); }
+need_pkg() { [ "$(dpkg-query -W -f='${db:Status-Abbrev}' "$1" 2>/dev/null)" = "ii " ] || missing+=("$1"); }
 
 need_cmd cmake cmake
 need_cmd ninja ninja-build
 need_cmd g++ g++
 need_cmd pkg-config pkg-config
-need_cmd cp coreutils
+# The programs the scripts and tests call, most of them in Debian's
+# essential set: checked all the same, since a missing one fails late.
+for program in cp cat cut dirname install mkdir mktemp mv rm sort tee tr wc sha256sum; do
+  need_cmd "$program" coreutils
+done
+need_cmd sed sed
+need_cmd grep grep
+need_cmd find findutils
+need_cmd xargs findutils
+need_cmd awk mawk
+need_cmd tar tar
+need_cmd gzip gzip
+need_cmd diff diffutils
+need_cmd cmp diffutils
+# The test of the tree make dist builds makes scratch repositories.
+need_cmd git git
 need_file /usr/bin/python3 python3
 need_cmd go golang-go
 need_cmd gofmt golang-go
@@ -60,10 +79,29 @@ for group in "$@"; do
       need_cmd run-clang-tidy-14 clang-tidy-14
       ;;
     dist)
-      need_cmd aarch64-linux-gnu-g++ g++-aarch64-linux-gnu=4:12.2.0-3
-      need_cmd dpkg-source dpkg-dev=1.21.23
-      need_cmd npm npm=9.2.0~ds1-1
-      need_cmd llvm-strip-14 llvm-14=1:14.0.6-12
+      # shellcheck source=scripts/dist-pins.sh
+      . "$(dirname "$0")/dist-pins.sh"
+      for package in "${buildinfo_packages[@]}"; do need_pkg "$package"; done
+      # The names the toolchain files call the compilers by.
+      need_cmd x86_64-linux-gnu-g++ g++
+      need_cmd aarch64-linux-gnu-g++ g++-aarch64-linux-gnu
+      need_cmd aarch64-linux-gnu-gcc gcc-aarch64-linux-gnu
+      need_file /usr/src/googletest/CMakeLists.txt googletest
+      need_cmd qemu-aarch64-static qemu-user-static
+      # make-dist.sh, dist-source.sh, buildinfo.sh and check-buildinfo.sh
+      need_cmd dpkg-query dpkg
+      need_cmd comm coreutils
+      # dist-toolchain.sh: zig's package and its integrity, libyaml's source package
+      need_cmd npm npm
+      need_cmd openssl openssl
+      need_cmd base64 coreutils
+      need_cmd id coreutils
+      need_cmd apt-get apt
+      need_cmd dpkg-source dpkg-dev
+      need_cmd xz xz-utils
+      # dist-deb.sh and dist-sbom.py: the Debian packages and the SBOMs
+      need_cmd dpkg-deb dpkg
+      for program in basename date md5sum touch chmod; do need_cmd "$program" coreutils; done
       ;;
     test-dist)
       # The checks of make dist's SBOMs and Debian packages (make test-dist);
@@ -71,10 +109,13 @@ for group in "$@"; do
       need_cmd lintian lintian
       need_cmd man man-db
       need_cmd qemu-aarch64-static qemu-user-static
+      need_cmd dpkg-deb dpkg
+      need_cmd bash bash
+      # dist-cyclonedx-schema.sh: the schemas' npm package
       need_cmd npm npm
       ;;
     qemu)
-      need_cmd qemu-aarch64-static qemu-user-static=1:7.2+dfsg-7+deb12u18+b3
+      need_cmd qemu-aarch64-static qemu-user-static
       ;;
     *) echo "$0: unknown group $group" >&2; exit 2 ;;
   esac

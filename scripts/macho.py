@@ -5,11 +5,15 @@ built here can be checked on a machine that cannot run them; and whether its
 ad-hoc code signature still matches its pages.
 
 As a program it gives a release binary a UUID made from its contents, since
-zig's linker picks a different one at every link, and signs the pages again:
+zig's linker picks a different one at every link, and signs the pages again;
+or gives an unsigned executable the ad-hoc signature that zig's linker
+writes only for arm64 (a signed one has its pages signed again):
   macho.py set-uuid FILE...
+  macho.py sign FILE...
 """
 
 import hashlib
+import os
 import struct
 import sys
 
@@ -144,10 +148,24 @@ def problems(macho, cpu):
 # CodeDirectories hold one hash per page of the file up to codeLimit.
 SUPERBLOB_MAGIC = 0xFADE0CC0
 CODEDIRECTORY_MAGIC = 0xFADE0C02
+CSSLOT_CODEDIRECTORY = 0
 HASHES = {1: "sha1", 2: "sha256", 3: "sha256", 4: "sha384"}  # 3: sha256 cut to hashSize
 SUPERBLOB = struct.Struct(">III")
 BLOB_INDEX = struct.Struct(">II")
 CODEDIRECTORY = struct.Struct(">IIIIIIIIIBBBB")
+# What a linker writes: a version 0x20400 CodeDirectory (with the executable
+# segment's range), ad-hoc and linker-signed, SHA-256 hashes of 4 KiB pages.
+CODEDIRECTORY_EXECSEG = struct.Struct(">IIIIIIIIIBBBBIIIIQQQQ")
+CD_VERSION_EXECSEG = 0x20400
+CS_ADHOC, CS_LINKER_SIGNED = 0x2, 0x20000
+CS_EXECSEG_MAIN_BINARY = 0x1
+SHA256, SHA256_SIZE = 2, 32
+SIGNED_PAGE_SHIFT = 12
+
+LC_SEGMENT_64 = 0x19
+SEGMENT_64 = struct.Struct("<II16sQQQQiiII")
+SECTION_64 = struct.Struct("<16s16sQQIIIIIIII")
+VM_PAGE = {"x86_64": 0x1000, "arm64": 0x4000}
 
 
 class CodeDirectory:
@@ -158,6 +176,10 @@ class CodeDirectory:
         self.hash_size = hash_size
         self.hash_name = hash_name
         self.page_size = page_size
+
+    def pages(self):
+        """How many pages the hashes must cover: those of the file up to codeLimit."""
+        return -(-self.code_limit // self.page_size)
 
     def page_hash(self, data, page):
         start = page * self.page_size
@@ -174,6 +196,9 @@ def signature_range(data):
 
 
 def code_directories(data):
+    """The CodeDirectories of the signature, whatever other blobs it holds
+    (requirements, entitlements, a CMS signature); NotMachO when it is not a
+    SuperBlob or a CodeDirectory does not fit in it."""
     found = []
     where = signature_range(data)
     if where is None:
@@ -187,21 +212,37 @@ def code_directories(data):
     for i in range(count):
         _, blob = BLOB_INDEX.unpack_from(data, start + SUPERBLOB.size + i * BLOB_INDEX.size)
         at = start + blob
-        if blob + CODEDIRECTORY.size > size or struct.unpack_from(">I", data, at)[0] != CODEDIRECTORY_MAGIC:
+        if blob + 4 > size or struct.unpack_from(">I", data, at)[0] != CODEDIRECTORY_MAGIC:
             continue
+        if blob + CODEDIRECTORY.size > size:
+            raise NotMachO("a CodeDirectory cut short by the end of the signature")
         (_, length, _, _, hash_offset, _, _, slots, code_limit, hash_size, hash_type, _,
          page_shift) = CODEDIRECTORY.unpack_from(data, at)
         if hash_type not in HASHES or blob + hash_offset + slots * hash_size > size or hash_offset > length:
             raise NotMachO(f"a CodeDirectory with hash type {hash_type} or hashes past its end")
-        page_size = 1 << page_shift if page_shift else code_limit
+        page_size = 1 << page_shift if page_shift else max(code_limit, 1)
         found.append(CodeDirectory(at + hash_offset, slots, code_limit, hash_size, HASHES[hash_type], page_size))
     return found
 
 
 def signature_problems(data):
-    """The pages whose hash in the code signature no longer matches."""
+    """What keeps macOS from taking the code signature: none at all (arm64
+    macOS runs no program without one), no CodeDirectory in it, one that
+    leaves part of the file before the signature unhashed, or a page whose
+    hash does not match."""
+    where = signature_range(data)
+    if where is None:
+        return ["has no code signature, without which macOS on arm64 runs no program"]
+    directories = code_directories(data)
+    if not directories:
+        return ["its code signature holds no CodeDirectory"]
     found = []
-    for directory in code_directories(data):
+    for directory in directories:
+        if directory.code_limit != where[0]:
+            found.append(f"the code signature hashes the first {directory.code_limit} bytes, "
+                         f"not the {where[0]} before it")
+        if directory.slots != directory.pages():
+            found.append(f"the code signature holds {directory.slots} page hashes for {directory.pages()} pages")
         at = directory.hashes_at
         for page in range(directory.slots):
             stored = data[at + page * directory.hash_size:at + (page + 1) * directory.hash_size]
@@ -216,6 +257,67 @@ def sign_pages(data):
         for page in range(directory.slots):
             at = directory.hashes_at + page * directory.hash_size
             data[at:at + directory.hash_size] = directory.page_hash(data, page)
+
+
+class Segment:
+    def __init__(self, command_at, fileoff, filesize):
+        self.command_at = command_at
+        self.fileoff = fileoff
+        self.filesize = filesize
+
+
+def segments(data):
+    """{name: Segment} of the LC_SEGMENT_64 commands, and the lowest file
+    offset of a section with contents: where the load commands must end."""
+    found, first_section = {}, len(data)
+    for cmd, offset, cmdsize in load_commands(data):
+        if cmd != LC_SEGMENT_64 or cmdsize < SEGMENT_64.size:
+            continue
+        _, _, name, _, _, fileoff, filesize, _, _, nsects, _ = SEGMENT_64.unpack_from(data, offset)
+        found[name.rstrip(b"\0").decode("ascii", "replace")] = Segment(offset, fileoff, filesize)
+        for i in range(min(nsects, (cmdsize - SEGMENT_64.size) // SECTION_64.size)):
+            section_offset = SECTION_64.unpack_from(data, offset + SEGMENT_64.size + i * SECTION_64.size)[4]
+            if section_offset:
+                first_section = min(first_section, section_offset)
+    return found, first_section
+
+
+def add_signature(data, identifier):
+    """Gives `data`, a bytearray of an unsigned executable, the ad-hoc
+    signature a linker writes (zig's does only for arm64): one SHA-256
+    CodeDirectory named `identifier`, appended to __LINKEDIT, which must end
+    the file, and named by an LC_CODE_SIGNATURE after the other load
+    commands. NotMachO when the file has no room or no such layout."""
+    if signature_range(data) is not None:
+        raise NotMachO("already signed")
+    _, cpu, _, filetype, ncmds, sizeofcmds, _, _ = HEADER.unpack_from(data)
+    found, first_section = segments(data)
+    text, linkedit = found.get("__TEXT"), found.get("__LINKEDIT")
+    if text is None or linkedit is None or linkedit.fileoff + linkedit.filesize != len(data):
+        raise NotMachO("no __TEXT, or no __LINKEDIT at the end of the file, to sign")
+    command_at = HEADER.size + sizeofcmds
+    if command_at + 16 > first_section or any(data[command_at:command_at + 16]):
+        raise NotMachO("no room after the load commands for LC_CODE_SIGNATURE")
+    offset = -(-len(data) // 16) * 16
+    ident = identifier.encode() + b"\0"
+    slots = -(-offset // (1 << SIGNED_PAGE_SHIFT))
+    hash_offset = CODEDIRECTORY_EXECSEG.size + len(ident)
+    flags = CS_EXECSEG_MAIN_BINARY if filetype == MH_EXECUTE else 0
+    directory = CODEDIRECTORY_EXECSEG.pack(
+        CODEDIRECTORY_MAGIC, hash_offset + SHA256_SIZE * slots, CD_VERSION_EXECSEG, CS_ADHOC | CS_LINKER_SIGNED,
+        hash_offset, CODEDIRECTORY_EXECSEG.size, 0, slots, offset, SHA256_SIZE, SHA256, 0, SIGNED_PAGE_SHIFT,
+        0, 0, 0, 0, 0, text.fileoff, text.filesize, flags) + ident + bytes(SHA256_SIZE * slots)
+    head = SUPERBLOB.size + BLOB_INDEX.size
+    blob = SUPERBLOB.pack(SUPERBLOB_MAGIC, head + len(directory), 1) + BLOB_INDEX.pack(CSSLOT_CODEDIRECTORY, head)
+    blob += directory + bytes(-(head + len(directory)) % 16)
+    data.extend(bytes(offset - len(data)) + blob)
+    data[command_at:command_at + 16] = struct.pack("<IIII", LC_CODE_SIGNATURE, 16, offset, len(blob))
+    struct.pack_into("<II", data, 16, ncmds + 1, sizeofcmds + 16)
+    filesize = len(data) - linkedit.fileoff
+    page = VM_PAGE.get(CPU_TYPES.get(cpu), 0x4000)
+    struct.pack_into("<Q", data, linkedit.command_at + 32, -(-filesize // page) * page)  # vmsize
+    struct.pack_into("<Q", data, linkedit.command_at + 48, filesize)
+    sign_pages(data)
 
 
 def set_content_uuid(data):
@@ -234,14 +336,26 @@ def set_content_uuid(data):
     sign_pages(data)
 
 
+def sign(data, identifier):
+    """An ad-hoc signature for an unsigned file; the pages signed again for
+    a signed one."""
+    if signature_range(data) is None:
+        add_signature(data, identifier)
+    else:
+        sign_pages(data)
+
+
+COMMANDS = {"set-uuid": lambda data, _: set_content_uuid(data), "sign": sign}
+
+
 def main(args):
-    if len(args) < 2 or args[0] != "set-uuid":
-        sys.exit("usage: macho.py set-uuid FILE...")
+    if len(args) < 2 or args[0] not in COMMANDS:
+        sys.exit("usage: macho.py set-uuid|sign FILE...")
     for path in args[1:]:
         with open(path, "rb") as f:
             data = bytearray(f.read())
         try:
-            set_content_uuid(data)
+            COMMANDS[args[0]](data, os.path.basename(path))
         except NotMachO as e:
             sys.exit(f"{path}: {e}")
         with open(path, "wb") as f:

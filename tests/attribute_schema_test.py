@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The editors' schema of the attribute file, contribute/developer-guide/attribute.schema.json.
 
-usage: attribute_schema_test.py FIELD_TABLE_LISTING
+usage: attribute_schema_test.py [EMULATOR...] FIELD_TABLE_LISTING
 
 Holds the schema to the records' field tables (FIELD_TABLE_LISTING prints
 them) key by key and kind by kind, and to the README's table of keys for
@@ -24,7 +24,8 @@ TOOL_DIR = os.path.join(SOURCE_DIR, "contribute", "developer-guide")
 SCHEMA_PATH = os.path.join(TOOL_DIR, "attribute.schema.json")
 SAMPLE_PATH = os.path.join(TOOL_DIR, "attribute.yaml")
 FIXTURES = os.path.join(SOURCE_DIR, "tests", "fixtures", "generated_output")
-LISTING = ""
+# The listing program, after the emulator that runs it in a cross build.
+LISTING = []
 MODELINE = "# yaml-language-server: $schema=./attribute.schema.json"
 
 
@@ -120,7 +121,7 @@ def readme_meanings():
 
 class SchemaFollowsTheRecordsTest(unittest.TestCase):
     def test_keys_and_kinds_are_those_of_the_field_tables(self):
-        listed = subprocess.run([LISTING], capture_output=True, text=True, check=True).stdout.splitlines()
+        listed = subprocess.run(LISTING, capture_output=True, text=True, check=True).stdout.splitlines()
         self.assertIn("permissions[].apigroups texts", listed)  # the listing reaches the nested tables
         self.assertEqual(list(schema_listing(schema())), listed)
 
@@ -220,5 +221,5 @@ class SchemaJudgesAttributeFilesTest(unittest.TestCase):
 if __name__ == "__main__":
     if len(sys.argv) < 2:
         sys.exit(__doc__)
-    LISTING = sys.argv.pop(1)
+    LISTING, sys.argv[1:] = sys.argv[1:], []
     unittest.main(verbosity=2)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "e2e_support.h"
+#include "sys/test_support.h"
 
 namespace e2e {
 namespace {
@@ -90,10 +91,7 @@ TEST_F(CopyE2E, InheritedIgnoredChildSignalHidesNoOutcome) {
 }
 
 TEST_F(CopyE2E, CpThatCannotStart) {
-  if (!ToolUnderTest().launcher.empty()) {
-    GTEST_SKIP() << "the tool runs under an emulator: qemu-user runs posix_spawn's vfork as a plain fork, so "
-                    "glibc's posix_spawn cannot hand a failed exec back and the child only exits 127";
-  }
+  if (!ToolUnderTest().launcher.empty()) GTEST_SKIP() << "the tool runs " << sys::testing::kEmulatorHidesFailedExec;
   sys::testing::WriteFileOrDie(FakeBin() + "/cp", "#!/nonexistent/interpreter\n", 0755);
   const ToolRun run = RunWithPath(FakeBin());
   EXPECT_EQ(run.status, 1);

@@ -9,7 +9,7 @@ usage: darwin_binaries_test.py [REPOSITORY_ROOT]
 """
 
 import os
-import re
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts"))
@@ -19,11 +19,23 @@ ARCHES = {"amd64": "x86_64", "arm64": "arm64"}
 
 
 def project_version(root):
-    with open(os.path.join(root, "CMakeLists.txt"), encoding="utf-8") as f:
-        found = re.search(r"^project\(quelm-sdk VERSION ([^ )]+)", f.read(), re.MULTILINE)
-    if not found:
-        sys.exit("no VERSION in the project() line of CMakeLists.txt")
-    return found.group(1)
+    """The version of project(), read as everything outside CMake reads it."""
+    helper = os.path.join(root, "cmake", "project-version.cmake")
+    done = subprocess.run(["cmake", "-P", helper], capture_output=True, text=True, check=False)
+    if done.returncode != 0:
+        sys.exit(done.stderr.strip() or f"cmake -P {helper} failed")
+    return done.stdout.strip()
+
+
+def staged_tool(root, version, target):
+    """The quelm-sdk that make dist staged for `target`: in the folder of the
+    version, or of VERSION-dirty when it was built from uncommitted changes."""
+    stage = os.path.join(root, "build", "dist-stage")
+    for release in (f"{version}-dirty", version):
+        path = os.path.join(stage, f"quelm-sdk-{release}-{target}", "quelm-sdk")
+        if os.path.isfile(path):
+            return path
+    return os.path.join(stage, f"quelm-sdk-{version}-{target}", "quelm-sdk")
 
 
 def executables(tree):
@@ -63,7 +75,7 @@ def main():
     version = project_version(root)
     good = True
     for arch, cpu in ARCHES.items():
-        staged = os.path.join(root, "build", "dist-stage", f"quelm-sdk-{version}-darwin-{arch}", "quelm-sdk")
+        staged = staged_tool(root, version, f"darwin-{arch}")
         cross = os.path.join(root, "build", "cross", f"darwin-{arch}")
         built = list(executables(cross)) if os.path.isdir(cross) else []
         if not os.path.isfile(staged) or os.path.join(cross, "quelm-sdk") not in built:

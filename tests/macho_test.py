@@ -3,6 +3,8 @@
 out as <mach-o/loader.h> describes them: what it reads, what it finds wrong,
 and the malformed headers it refuses rather than misreads."""
 
+import contextlib
+import io
 import os
 import struct
 import tempfile
@@ -44,6 +46,8 @@ def image(commands, cpu=ARM64, filetype=macho.MH_EXECUTE, magic=macho.MAGIC_64):
 
 
 GOOD = [uuid_command(), dylib(CXX), dylib(SYSTEM), build_version(11, 0)]
+# Where the load commands of linked() end.
+HEADER_END = macho.HEADER.size + 2 * macho.SEGMENT_64.size + macho.SECTION_64.size + sum(map(len, GOOD))
 
 
 class ReadTest(unittest.TestCase):
@@ -107,21 +111,40 @@ class ReadTest(unittest.TestCase):
 
 
 PAGE = 4096
+REQUIREMENTS_MAGIC = 0xFADE0C01
 
 
-def signed(commands, code_limit=3 * PAGE + 100):
+def signed(commands, code_limit=3 * PAGE + 100, hashed=None, slots=None, magic=macho.CODEDIRECTORY_MAGIC):
     """An image whose last command is LC_CODE_SIGNATURE, filler up to
-    `code_limit`, then a SuperBlob with one SHA-256 CodeDirectory whose page
-    hashes are all zero: sign_pages fills them."""
-    slots = -(-code_limit // PAGE)
+    `code_limit`, then a SuperBlob with one SHA-256 CodeDirectory (or another
+    blob, by `magic`) of `hashed` bytes (default: all up to the signature) in
+    `slots` page hashes (default: one a page), all zero: sign_pages fills them."""
+    hashed = code_limit if hashed is None else hashed
+    slots = -(-hashed // PAGE) if slots is None else slots
     hash_offset = macho.CODEDIRECTORY.size
-    directory = macho.CODEDIRECTORY.pack(macho.CODEDIRECTORY_MAGIC, hash_offset + 32 * slots, 0x20001, 2, hash_offset,
-                                         0, 0, slots, code_limit, 32, 2, 0, 12) + bytes(32 * slots)
+    directory = macho.CODEDIRECTORY.pack(magic, hash_offset + 32 * slots, 0x20001, 2, hash_offset,
+                                         0, 0, slots, hashed, 32, 2, 0, 12) + bytes(32 * slots)
     blob = macho.SUPERBLOB.pack(macho.SUPERBLOB_MAGIC, 20 + len(directory), 1) + struct.pack(">II", 0, 20) + directory
     signature = struct.pack("<IIII", macho.LC_CODE_SIGNATURE, 16, code_limit, len(blob))
     head = image(commands + [signature])[:-64]
     filler = bytes(range(251)) * (code_limit // 251 + 1)
     return bytearray(head + filler[:code_limit - len(head)] + blob)
+
+
+def segment(name, fileoff, filesize, sections=()):
+    """An LC_SEGMENT_64 with a section at each file offset of `sections`."""
+    body = b"".join(macho.SECTION_64.pack(b"__s", name.encode(), 0, 16, at, 0, 0, 0, 0, 0, 0, 0) for at in sections)
+    return macho.SEGMENT_64.pack(macho.LC_SEGMENT_64, macho.SEGMENT_64.size + len(body), name.encode(), 0, filesize,
+                                 fileoff, filesize, 5, 5, len(sections), 0) + body
+
+
+def linked(cpu=ARM64, text_at=1024, size=2 * PAGE + 300):
+    """An unsigned executable as zig's linker lays out an x86_64 one: __TEXT
+    from the start, its first section at `text_at`, and __LINKEDIT ending the
+    file at `size`."""
+    commands = [segment("__TEXT", 0, PAGE, [text_at]), segment("__LINKEDIT", PAGE, size - PAGE)] + GOOD
+    head = image(commands, cpu=cpu)[:-64]
+    return bytearray(head + bytes(text_at - len(head)) + bytes(range(200)) * ((size - text_at) // 200 + 1))[:size]
 
 
 class SignatureTest(unittest.TestCase):
@@ -136,6 +159,58 @@ class SignatureTest(unittest.TestCase):
                 tampered[at] ^= 1
                 self.assertEqual(macho.signature_problems(tampered),
                                  [f"the code signature's sha256 of page {page} does not match"])
+
+    def test_signatures_that_macos_refuses(self):
+        def filled(data):
+            macho.sign_pages(data)
+            return data
+
+        cases = [
+            ("unsigned", image(GOOD), "has no code signature, without which macOS on arm64 runs no program"),
+            ("a signature without a CodeDirectory", signed(GOOD, magic=REQUIREMENTS_MAGIC),
+             "its code signature holds no CodeDirectory"),
+            ("the last page left unhashed", filled(signed(GOOD, hashed=3 * PAGE)),
+             f"the code signature hashes the first {3 * PAGE} bytes, not the {3 * PAGE + 100} before it"),
+            ("a page hash missing", filled(signed(GOOD, slots=3)), "the code signature holds 3 page hashes for 4 pages"),
+        ]
+        for what, data, problem in cases:
+            with self.subTest(what):
+                self.assertEqual(macho.signature_problems(data), [problem])
+
+    def test_an_unsigned_executable_gets_the_linkers_signature(self):
+        for cpu, vm_page in ((X86_64, 0x1000), (ARM64, 0x4000)):
+            with self.subTest(cpu=cpu):
+                data = linked(cpu)
+                unsigned = bytes(data)
+                macho.add_signature(data, "quelm-sdk")
+                self.assertEqual(macho.signature_problems(data), [])
+                offset, size = macho.signature_range(data)
+                self.assertEqual((offset % 16, len(data)), (0, offset + size))
+                self.assertEqual(data[:len(unsigned)][HEADER_END + 16:], unsigned[HEADER_END + 16:])
+                self.assertIn(b"quelm-sdk\0", data[offset:])
+                found = macho.parse(data)
+                self.assertEqual((found.libraries, macho.problems(found, found.cpu)), ([CXX, SYSTEM], []))
+                linkedit = macho.segments(data)[0]["__LINKEDIT"]
+                self.assertEqual(linkedit.fileoff + linkedit.filesize, len(data))
+                vmsize = struct.unpack_from("<Q", data, linkedit.command_at + 32)[0]
+                self.assertEqual(vmsize, -(-linkedit.filesize // vm_page) * vm_page)
+                data[PAGE + 5] ^= 1
+                self.assertEqual(macho.signature_problems(data), ["the code signature's sha256 of page 1 does not match"])
+
+    def test_files_that_cannot_be_signed_are_left_alone(self):
+        cases = [
+            ("signed already", signed(GOOD), "already signed"),
+            ("no room after the load commands", linked(text_at=HEADER_END + 8), "no room after the load commands"),
+            ("__LINKEDIT not last", linked() + bytes(16), "no __TEXT, or no __LINKEDIT at the end of the file"),
+            ("no segments", bytearray(image(GOOD)), "no __TEXT, or no __LINKEDIT at the end of the file"),
+        ]
+        for what, data, message in cases:
+            with self.subTest(what):
+                before = bytes(data)
+                with self.assertRaises(macho.NotMachO) as raised:
+                    macho.add_signature(data, "quelm-sdk")
+                self.assertIn(message, str(raised.exception))
+                self.assertEqual(bytes(data), before)
 
     def test_the_uuid_comes_from_the_contents_and_the_pages_stay_signed(self):
         first, second = signed([uuid_command(b"A" * 16)] + GOOD[1:]), signed([uuid_command(b"B" * 16)] + GOOD[1:])
@@ -158,6 +233,22 @@ class SignatureTest(unittest.TestCase):
 
 
 class TreeTest(unittest.TestCase):
+    def test_the_check_fails_an_unsigned_or_broken_binary(self):
+        good = signed(GOOD)
+        macho.sign_pages(good)
+        no_directory = signed(GOOD, magic=REQUIREMENTS_MAGIC)
+        cases = [("signed", good, True, "ok   quelm-sdk: arm64"), ("unsigned", image(GOOD), False, "no code signature"),
+                 ("no CodeDirectory", no_directory, False, "holds no CodeDirectory")]
+        for what, data, passes, line in cases:
+            with self.subTest(what), tempfile.TemporaryDirectory() as tree:
+                path = os.path.join(tree, "quelm-sdk")
+                with open(path, "wb") as f:
+                    f.write(data)
+                out = io.StringIO()
+                with contextlib.redirect_stdout(out):
+                    self.assertEqual(darwin_binaries_test.check(path, "arm64", tree), passes)
+                self.assertIn(line, out.getvalue())
+
     def test_only_built_runnable_mach_o_files_are_checked(self):
         with tempfile.TemporaryDirectory() as tree:
             files = {"tests/unit_test": (image(GOOD), 0o755), "tool.o": (image(GOOD, filetype=1), 0o644),

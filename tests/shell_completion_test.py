@@ -2,7 +2,7 @@
 """The completion scripts of bash, zsh and fish, asked through their own
 shells, against the command tree itself.
 
-usage: shell_completion_test.py COMMAND_TREE_LISTING
+usage: shell_completion_test.py [EMULATOR...] COMMAND_TREE_LISTING
 
 COMMAND_TREE_LISTING prints the tree as a run sees it: every command with its
 commands and flags. From it come the questions (the commands after each
@@ -29,7 +29,8 @@ import unittest
 SOURCE_DIR = os.environ.get("QUELM_SOURCE_DIR", os.path.join(os.path.dirname(__file__), ".."))
 TOOL_DIR = os.path.join(SOURCE_DIR, "contribute", "developer-guide")
 SCRIPTS = {shell: os.path.join(TOOL_DIR, "quelm-sdk." + shell + "-completion") for shell in ("bash", "zsh", "fish")}
-LISTING = ""
+# The listing program, after the emulator that runs it in a cross build.
+LISTING = []
 # The values the generator gives a meaning to (every other one writes no
 # chart file); the tree knows only the default.
 CHART_TYPES = ["all", "category", "experiment"]
@@ -40,7 +41,7 @@ FILES = ["attribute.yaml", "other.yaml"]
 def command_tree():
     """{command path after the root's name: (commands, flags)}; a flag that
     takes a value ends in "="."""
-    listed = subprocess.run([LISTING], capture_output=True, text=True, check=True).stdout
+    listed = subprocess.run(LISTING, capture_output=True, text=True, check=True).stdout
     tree = {}
     for line in listed.splitlines():
         path, commands, flags = line.split("\t")
@@ -217,5 +218,5 @@ class CompletionTest(unittest.TestCase):
 if __name__ == "__main__":
     if len(sys.argv) < 2:
         sys.exit(__doc__)
-    LISTING = sys.argv.pop(1)
+    LISTING, sys.argv[1:] = sys.argv[1:], []
     unittest.main(verbosity=2)

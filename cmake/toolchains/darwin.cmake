@@ -11,7 +11,8 @@ set(CMAKE_CXX_FLAGS_INIT "-target ${QUELM_ZIG_TARGET}")
 # With -s zig's linker leaves out the debug map, whose object paths would
 # make the binary's UUID differ from one checkout to another; it keeps the
 # symbol table, which LLVM's strip removes, signing the binary again as arm64
-# macOS requires of every binary it runs.
+# macOS requires of every binary it runs (x86_64's too: darwin-amd64.cmake
+# signs them at the link).
 set(CMAKE_EXE_LINKER_FLAGS_INIT -s)
 set(QUELM_DIST_STRIP llvm-strip-14 CACHE STRING "Strips the shipped tool")
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

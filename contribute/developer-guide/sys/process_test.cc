@@ -155,13 +155,19 @@ TEST_F(RunProgramTest, IgnoredChildSignalDoesNotHideTheOutcome) {
   }
 }
 
-TEST_F(RunProgramTest, StartFailuresNameThePathFound) {
+TEST_F(RunProgramTest, FailedExecsNameThePathFound) {
+  if (!sys::testing::TestEmulator().empty()) GTEST_SKIP() << sys::testing::kEmulatorHidesFailedExec;
   const std::string prog = scratch_ / "bin/prog";
   sys::testing::WriteFileOrDie(prog, "#!/nonexistent/interpreter\n", 0755);
   ScopedEnv path("PATH", (scratch_ / "bin").c_str());
   EXPECT_EQ(RunProgram("prog", {}, &output_).message(), "fork/exec " + prog + ": no such file or directory");
   sys::testing::WriteFileOrDie(prog, "\x01\x02 not a program", 0755);
   EXPECT_EQ(RunProgram("prog", {}, &output_).message(), "fork/exec " + prog + ": exec format error");
+}
+
+TEST_F(RunProgramTest, StartFailuresNameThePathFound) {
+  const std::string prog = scratch_ / "bin/prog";
+  ScopedEnv path("PATH", (scratch_ / "bin").c_str());
   sys::testing::WriteScriptOrDie(prog, "touch ran");
   const std::vector<std::string> with_nul = {std::string("a\0b", 3)};
   EXPECT_EQ(RunProgram("prog", with_nul, &output_).message(), "fork/exec " + prog + ": invalid argument");

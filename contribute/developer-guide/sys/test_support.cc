@@ -212,4 +212,10 @@ ScopedChdir::~ScopedChdir() {
   ::close(old_dir_fd_);
 }
 
+std::string_view TestEmulator() { return QUELM_TEST_EMULATOR; }
+
+const char kEmulatorHidesFailedExec[] =
+    "under an emulator: qemu-user runs posix_spawn's vfork as a plain fork, so glibc's posix_spawn cannot "
+    "hand a failed exec back and the child only exits 127";
+
 }  // namespace sys::testing

@@ -77,6 +77,14 @@ class ScopedEnv {
   std::string old_value_;
 };
 
+// The user-mode emulator these tests were built to run under (a cross
+// build's CMAKE_CROSSCOMPILING_EMULATOR, as one line), empty when they run
+// natively.
+std::string_view TestEmulator();
+// Why a program run under qemu-user cannot report a failed exec, for the
+// tests of that report to skip with.
+extern const char kEmulatorHidesFailedExec[];
+
 // Changes the working directory for one scope.
 class ScopedChdir {
  public:
