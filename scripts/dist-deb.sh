@@ -24,7 +24,8 @@ install -D -m 0644 "$stage/quelm-sdk.zsh-completion" "$root/usr/share/zsh/vendor
 install -D -m 0644 "$stage/quelm-sdk.fish-completion" "$root/usr/share/fish/vendor_completions.d/quelm-sdk.fish"
 mkdir -p "$root/usr/share/man/man1" "$root/usr/share/doc/quelm-sdk" "$root/DEBIAN"
 for page in "$stage"/man/man1/*.1; do
-  gzip -9n <"$page" >"$root/usr/share/man/man1/$(basename "$page").gz"
+  name=${page##*/}
+  gzip -9n -c "$page" >"$root/usr/share/man/man1/$name.gz"
 done
 python3 "$here/dist-deb-copyright.py" "$stage/THIRD-PARTY-NOTICES" >"$root/usr/share/doc/quelm-sdk/copyright"
 {
