@@ -1,5 +1,5 @@
-# Thin wrapper over CMake + Ninja. Targets: build, test, test-release, test-cross, test-darwin, demo, fuzz,
-# tidy, bench, dist, kubernetes-schema, wasm, test-wasm, web, test-web, clean.
+# Thin wrapper over CMake + Ninja. Targets: build, test, test-release, test-cross, test-darwin, test-dist, demo,
+# fuzz, tidy, bench, dist, kubernetes-schema, wasm, test-wasm, web, test-web, clean.
 BUILD_DIR    ?= build/release
 SAN_DIR      ?= build/sanitize
 FUZZ_DIR     ?= build/fuzz
@@ -60,7 +60,7 @@ LIBYAML_SRC  := build/toolchain/libyaml-0.2.5-1
 # Debian's node-acorn lies).
 WASM_ENV     := NODE_PATH=/usr/share/nodejs
 
-.PHONY: all build test test-release test-cross test-darwin demo fuzz tidy bench dist kubernetes-schema wasm test-wasm web test-web clean deps
+.PHONY: all build test test-release test-cross test-darwin test-dist demo fuzz tidy bench dist kubernetes-schema wasm test-wasm web test-web clean deps
 
 all: build
 
@@ -102,6 +102,13 @@ test-cross:
 # The darwin binaries, which cannot run here, by their Mach-O headers.
 test-darwin:
 	/usr/bin/python3 tests/darwin_binaries_test.py
+
+# What make dist adds to the archives: the SBOMs against CycloneDX's schema,
+# the Debian packages through lintian and a scratch install, and a checkout
+# left clean by an unpacked archive.
+test-dist:
+	@scripts/ensure-deps.sh test-dist
+	/usr/bin/python3 tests/dist_test.py
 
 # Runs the tool as a contributor would, in a scratch copy of the repository
 # skeleton, so the checkout stays clean and the demo can run again.

@@ -29,3 +29,8 @@ buildinfo_packages=(
   # every target: the build and the archives
   cmake ninja-build tar gzip
 )
+
+# CycloneDX's JSON schemas, which the release SBOMs are checked against
+# (dist-cyclonedx-schema.sh): unpacked from the npm package, never run.
+cyclonedx_library_version=10.5.1
+cyclonedx_library_integrity=sha512-qI9SP3s0OmEaRdNbdcvwJ3POKXtKX8EJJdmUqhil2TrUNA3xN20Yc8sM73LcnzRHfiFcJVEY0WOmfNj9ZktesA==

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks quickly that the build's tools and libraries are present; installs the
 # missing ones with apt-get when running as root, else prints the command.
-#   scripts/ensure-deps.sh [clang] [dist] [qemu] [debian-source] [wasm] [web]
+#   scripts/ensure-deps.sh [clang] [dist] [test-dist] [qemu] [debian-source] [wasm] [web]
 # "clang" adds what the clang build, the fuzz targets and clang-tidy need;
 # "dist" what the release builds need: every Debian package whose version
 # BUILDINFO records (scripts/dist-pins.sh), the other programs make dist
@@ -81,6 +81,8 @@ need_cmd strace strace
 need_cmd yamllint yamllint
 need_cmd zsh zsh
 need_cmd fish fish
+# The manual pages' lint.
+need_cmd mandoc mandoc
 for group in "$@"; do
   case $group in
     clang)
@@ -116,6 +118,20 @@ for group in "$@"; do
       need_cmd apt-get apt
       need_cmd dpkg-source dpkg-dev
       need_cmd xz xz-utils
+      # dist-deb.sh and dist-sbom.py: the Debian packages and the SBOMs
+      need_cmd dpkg-deb dpkg
+      for program in basename date md5sum touch chmod; do need_cmd "$program" coreutils; done
+      ;;
+    test-dist)
+      # The checks of make dist's SBOMs and Debian packages (make test-dist);
+      # the linux-arm64 package's binary runs under qemu.
+      need_cmd lintian lintian
+      need_cmd man man-db
+      need_cmd qemu-aarch64-static qemu-user-static
+      need_cmd dpkg-deb dpkg
+      need_cmd bash bash
+      # dist-cyclonedx-schema.sh: the schemas' npm package
+      need_cmd npm npm
       ;;
     qemu)
       need_cmd qemu-aarch64-static qemu-user-static
@@ -159,6 +175,7 @@ install_missing
 for group in "$@"; do
   case $group in
     dist) "$(dirname "$0")/dist-toolchain.sh" ;;
+    test-dist) "$(dirname "$0")/dist-cyclonedx-schema.sh" ;;
     wasm) "$(dirname "$0")/dist-toolchain.sh" libyaml ;;
     web) "$(dirname "$0")/web-deps.sh" ;;
   esac

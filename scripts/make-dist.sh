@@ -5,7 +5,9 @@
 # build/cross/OS-ARCH with the target's toolchain file, the archive's folder
 # staged in build/dist-stage, and
 #   build/dist/quelm-sdk-VERSION-OS-ARCH.tar.gz, build/dist/BUILDINFO (the
-#   versions of what built them, scripts/buildinfo.sh) and build/dist/SHA256SUMS.
+#   versions of what built them, scripts/buildinfo.sh) and build/dist/SHA256SUMS;
+# beside each archive its SBOM and, for linux, its Debian package
+# (scripts/dist-extras.sh), and in each the manual pages.
 # The archives depend only on the commit and BUILDINFO: file times are the
 # commit's, owners 0, members sorted, gzip without name or time, no checkout
 # path in a binary (QUELM_REPRODUCIBLE).
@@ -47,6 +49,15 @@ build_target() {
   cmake --build "$dir" -j "$jobs"
 }
 
+# The manual pages, from the tree listing of the linux-amd64 build, which
+# runs here; every archive ships the same set.
+man_pages() {
+  local listing=build/cross/linux-amd64/tests/command_tree_manual
+  [ -x "$listing" ] || build_target linux-amd64
+  rm -rf build/dist-man
+  python3 "$src/scripts/make-man-pages.py" "$listing" "$release" "$SOURCE_DATE_EPOCH" build/dist-man/man1
+}
+
 cache_value() { sed -n "s/^$2:[A-Z]*=//p" "$1/CMakeCache.txt"; }
 
 # What a contributor copies into contribute/developer-guide, as committed.
@@ -66,6 +77,8 @@ stage_target() {
         install -D -m 0644 "$src/$file" "$stage/${file#"$tool_dir"/}"
       done
   install -m 0644 "$src/LICENSE" "$stage/LICENSE"
+  [ -d build/dist-man ] || man_pages
+  install -D -m 0644 -t "$stage/man/man1" build/dist-man/man1/*.1
   "$src/scripts/dist-notices.sh" "$target" "$toolchain" >"$stage/THIRD-PARTY-NOTICES"
 }
 
@@ -80,7 +93,7 @@ release=${source_info%%$'\n'*}
 commit=${source_info#*$'\n'}
 echo "dist: quelm-sdk $release from $commit" >&2
 
-rm -rf build/dist build/dist-stage
+rm -rf build/dist build/dist-stage build/dist-man
 mkdir -p build/dist build/dist-stage
 scripts/buildinfo.sh >build/dist/BUILDINFO
 for target in "${targets[@]}"; do
@@ -88,7 +101,8 @@ for target in "${targets[@]}"; do
   build_target "$target"
   stage_target "$target"
   archive_target "$target"
+  "$src/scripts/dist-extras.sh" "$target" "$release" "build/dist-stage/quelm-sdk-$release-$target"
   echo "dist: $target in $((SECONDS - start)) s" >&2
 done
-(cd build/dist && sha256sum -- BUILDINFO *.tar.gz >SHA256SUMS)
+(cd build/dist && shopt -s nullglob && sha256sum -- BUILDINFO *.tar.gz *.cdx.json *.deb >SHA256SUMS)
 cat build/dist/SHA256SUMS

@@ -8,9 +8,8 @@
 #include <cstdio>
 #include <string>
 
-#include "bin/main/command_tree.h"
 #include "cli/command.h"
-#include "cli/sink.h"
+#include "listing/tree_as_run.h"
 
 namespace {
 
@@ -35,15 +34,7 @@ void List(cli::Command& command) {
 }  // namespace
 
 int main() {
-  std::string filePath;
-  std::string chartType;
-  auto root = commands::BuildCommandTree([](auto, auto, auto) { return errors::Error(); },
-                                         [](const errors::Error&) {}, filePath, chartType);
-  // A run attaches the help command; help with no words touches nothing else.
-  cli::StringSink out;
-  cli::StringSink err;
-  const std::string words[] = {"help"};
-  static_cast<void>(root->Run(words, cli::Streams{out, err}));
-  List(*root);
+  const auto tree = listing::BuildTreeAsRun();
+  List(*tree->root);
   return 0;
 }
