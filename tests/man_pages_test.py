@@ -4,12 +4,14 @@ one page per command and no other, each flag with its --help text, clean
 under mandoc's lint; and a tree with a command the pages have no text for
 stops the generator instead of shipping a page without it.
 
-usage: man_pages_test.py COMMAND_TREE_MANUAL
+usage: man_pages_test.py [EMULATOR...] COMMAND_TREE_MANUAL
+(the emulator that runs the listing program in a cross build)
 """
 
 import json
 import os
 import re
+import shlex
 import stat
 import subprocess
 import sys
@@ -88,6 +90,20 @@ class ManPagesTest(unittest.TestCase):
         self.assertIn("no text for the command 'quelm-sdk generate report'", made.stderr)
 
 
+def listing_command(words, scratch):
+    """The listing program as one path, as the generator takes it: under an
+    emulator, a script that runs it there."""
+    if len(words) == 1:
+        return words[0]
+    wrapper = os.path.join(scratch, "command_tree_manual")
+    with open(wrapper, "w", encoding="utf-8") as f:
+        f.write("#!/bin/sh\nexec " + " ".join(shlex.quote(w) for w in words) + ' "$@"\n')
+    os.chmod(wrapper, 0o755)
+    return wrapper
+
+
 if __name__ == "__main__":
-    LISTING = sys.argv.pop(1)
+    _wrapper_dir = tempfile.TemporaryDirectory(prefix="quelm-man-listing-")
+    LISTING = listing_command(sys.argv[1:], _wrapper_dir.name)
+    del sys.argv[1:]
     unittest.main()
