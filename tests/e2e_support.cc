@@ -67,13 +67,15 @@ ToolCommand ToolFor(const ToolOptions& options, const sys::testing::ScratchDir& 
   }
   if (options.remove_cwd && ::rmdir(options.cwd.c_str()) != 0) _exit(126);
   const int in = ::open("/dev/null", O_RDONLY);
-  int out = ::open((options.stdout_file.empty() ? out_file : options.stdout_file).c_str(),
-                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  int out;
   if (options.stdout_to_closed_pipe) {
     int ends[2];
     if (::pipe(ends) != 0) _exit(125);
     ::close(ends[0]);
     out = ends[1];
+  } else {
+    out = ::open((options.stdout_file.empty() ? out_file : options.stdout_file).c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                 0644);
   }
   ::dup2(in, STDIN_FILENO);
   ::dup2(out, STDOUT_FILENO);

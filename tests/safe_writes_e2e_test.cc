@@ -4,9 +4,7 @@
 // repository or in something that is not a regular file.
 
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -57,7 +55,7 @@ std::string WhyNoFaultInjection() {
   if (ToolUnderTest().wasm()) {
     return "the tool runs inside Node, whose own system calls (its start-up, its worker threads) would be hit";
   }
-  if (!ToolUnderTest().launcher.empty()) return "the tool runs under an emulator, whose own system calls would be hit";
+  if (ToolUnderTest().emulated()) return "the tool runs under an emulator, whose own system calls would be hit";
   if (Strace().empty()) return "no strace on this machine";
 #if defined(QUELM_TOOL_SANITIZED)
   return "the tool is built with the sanitizers, whose runtime stops under a tracer and makes system calls of its own";
@@ -193,16 +191,6 @@ TEST(SafeWritesE2E, ASignalDuringAWriteWaitsForTheFileThenEndsTheRun) {
   EXPECT_EQ(second.repo().Read(kExperimentFiles[0]), "new experiment.tmpl\n");
 }
 
-void MakeSocket(const std::string& path) {
-  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  ASSERT_LT(path.size(), sizeof address.sun_path) << path;
-  path.copy(address.sun_path, path.size());
-  ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << path;
-  ::close(sock);
-}
-
 TEST(SafeWritesE2E, WhatIsNoRegularFileIsRefusedBeforeAnythingIsMade) {
   const struct {
     std::string mode, file, what;
@@ -211,7 +199,7 @@ TEST(SafeWritesE2E, WhatIsNoRegularFileIsRefusedBeforeAnythingIsMade) {
       {"experiment", "experiments/lab/demo/test/test.yml", "a directory", sys::testing::MakeDirsOrDie},
       {"experiment", "experiments/lab/demo/test/test.yml", "a named pipe",
        [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }},
-      {"experiment", "pkg/lab/demo/types/types.go", "a socket", MakeSocket},
+      {"experiment", "pkg/lab/demo/types/types.go", "a socket", sys::testing::MakeSocketOrDie},
       {"experiment", "experiments/lab/demo/experiment/demo.go", "a device",
        [](const std::string& path) { ASSERT_EQ(::symlink("/dev/null", path.c_str()), 0); }},
       {"chart", "experiments/lab/demo/charts/icons/lab.png", "a directory", sys::testing::MakeDirsOrDie},

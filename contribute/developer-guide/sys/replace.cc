@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -17,8 +17,6 @@
 
 namespace sys {
 namespace {
-
-constexpr int kMaxLinks = 40;
 
 // The file a write to `path` lands in: a symbolic link at the end of the path
 // followed to what it names, as open(2) would.
@@ -37,17 +35,14 @@ std::string FolderOf(const std::string& path) {
 // 0, or the errno value that keeps the target from being known.
 int FindTarget(std::string_view path, Target* target) {
   target->path = std::string(path);
-  for (int links = 0; links <= kMaxLinks; ++links) {
+  for (int links = 0; links <= kMaxSymbolicLinks; ++links) {
     if (::lstat(target->path.c_str(), &target->st) != 0) return errno == ENOENT ? 0 : errno;
     if (!S_ISLNK(target->st.st_mode)) {
       target->exists = true;
       return 0;
     }
-    char buffer[PATH_MAX];
-    const ssize_t n = ::readlink(target->path.c_str(), buffer, sizeof buffer);
-    if (n < 0) return errno;
-    if (static_cast<std::size_t>(n) >= sizeof buffer) return ENAMETOOLONG;
-    std::string link(buffer, static_cast<std::size_t>(n));
+    std::string link;
+    if (const int err = ReadLinkErrno(target->path, &link)) return err;
     const bool nearby = !link.empty() && link[0] != '/' && target->path.find('/') != std::string::npos;
     target->path = nearby ? FolderOf(target->path) + "/" + link : std::move(link);
   }
@@ -58,7 +53,10 @@ int FindTarget(std::string_view path, Target* target) {
 class TemporaryFile {
  public:
   TemporaryFile() = default;
-  ~TemporaryFile() { Discard(); }
+  ~TemporaryFile() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!path_.empty()) ::unlink(path_.c_str());
+  }
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
 
@@ -81,14 +79,6 @@ class TemporaryFile {
   int fd() const { return fd_; }
   const std::string& path() const { return path_; }
 
-  // Closes and removes the file now.
-  void Discard() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-    if (!path_.empty()) ::unlink(path_.c_str());
-    path_.clear();
-  }
-
   int Close() {
     const int result = ::close(fd_);
     fd_ = -1;
@@ -107,15 +97,45 @@ class TemporaryFile {
 
 bool FolderTakesNoNewFile(int err) { return err == EACCES || err == EPERM || err == EROFS; }
 
-// Gives the temporary file the owner and group of the file it replaces:
-// false when the process may not, so that only an overwrite keeps them.
-bool TakeOverOwner(const TemporaryFile& temp, const struct stat& created, const struct stat& old) {
-  if (created.st_uid == old.st_uid && created.st_gid == old.st_gid) return true;
-  return ::fchown(temp.fd(), old.st_uid, old.st_gid) == 0;
-}
-
 using TemporaryWriter = std::function<errors::Error(const TemporaryFile& temp)>;
 using InPlaceWriter = std::function<errors::Error()>;
+
+// Replaces `target` through a temporary file filled by `writeTemp`, with the
+// interrupts held back until the temporary file is in place or removed.
+// Empty when the folder takes no new file or the process cannot give the
+// new file the old one's owner: an overwrite in place must stand in then.
+std::optional<errors::Error> ReplaceThroughTemporary(std::string_view path, const Target& target,
+                                                     mode_t newFileMode, bool byName,
+                                                     const TemporaryWriter& writeTemp) {
+  DeferredInterrupts deferred;
+  TemporaryFile temp;
+  // Made with the mode it is to have, where the umask allows it.
+  const mode_t wanted = target.exists ? target.st.st_mode & 07777 : newFileMode;
+  if (const int err = temp.Create(FolderOf(target.path), wanted & 0777)) {
+    if (FolderTakesNoNewFile(err)) return std::nullopt;
+    return PathError("open", path, err);
+  }
+  struct stat created;
+  if (::fstat(temp.fd(), &created) != 0) return PathError("open", path, errno);
+  const bool ownerChanged = target.exists && (created.st_uid != target.st.st_uid || created.st_gid != target.st.st_gid);
+  if (ownerChanged && ::fchown(temp.fd(), target.st.st_uid, target.st.st_gid) != 0) return std::nullopt;
+  // A new file keeps what the umask left; an old one its own bits, whole.
+  const mode_t finalMode = target.exists ? wanted : created.st_mode & 07777;
+  // A filler opens the file by name, for writing.
+  const mode_t fillMode = byName ? finalMode | S_IWUSR : finalMode;
+  // A new owner clears the set-user-ID and set-group-ID bits, so those are
+  // set again.
+  mode_t mode = created.st_mode & 07777;
+  if (ownerChanged || mode != fillMode) {
+    if (::fchmod(temp.fd(), fillMode) != 0) return PathError("chmod", path, errno);
+    mode = fillMode;
+  }
+  if (errors::Error err = writeTemp(temp)) return err;
+  if (mode != finalMode && ::fchmod(temp.fd(), finalMode) != 0) return PathError("chmod", path, errno);
+  if (const int err = temp.Close()) return PathError("close", path, err);
+  if (const int err = temp.RenameOver(target.path)) return PathError("rename", path, err);
+  return errors::Error();
+}
 
 // The one road of both replacements. `writeTemp` fills the temporary file;
 // `writeInPlace` overwrites the destination instead where a rename cannot
@@ -130,39 +150,9 @@ errors::Error Replace(std::string_view path, mode_t newFileMode, bool byName, co
     if (!S_ISREG(target.st.st_mode)) return RefuseNonRegularFile(path, target.st.st_mode);
     if (::faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) != 0) return writeInPlace();
   }
-  std::optional<DeferredInterrupts> deferred(std::in_place);
-  TemporaryFile temp;
-  // Made with the mode it is to have, where the umask allows it.
-  const mode_t wanted = target.exists ? target.st.st_mode & 07777 : newFileMode;
-  if (const int err = temp.Create(FolderOf(target.path), wanted & 0777)) {
-    deferred.reset();
-    if (FolderTakesNoNewFile(err)) return writeInPlace();
-    return PathError("open", path, err);
-  }
-  struct stat created;
-  if (::fstat(temp.fd(), &created) != 0) return PathError("open", path, errno);
-  if (target.exists && !TakeOverOwner(temp, created, target.st)) {
-    temp.Discard();
-    deferred.reset();
-    return writeInPlace();
-  }
-  // A new file keeps what the umask left; an old one its own bits, whole.
-  const mode_t finalMode = target.exists ? wanted : created.st_mode & 07777;
-  // A filler opens the file by name, for writing.
-  const mode_t fillMode = byName ? finalMode | S_IWUSR : finalMode;
-  // A new owner clears the set-user-ID and set-group-ID bits, so those are
-  // set again.
-  const bool ownerChanged = target.exists && (created.st_uid != target.st.st_uid || created.st_gid != target.st.st_gid);
-  mode_t mode = created.st_mode & 07777;
-  if (ownerChanged || mode != fillMode) {
-    if (::fchmod(temp.fd(), fillMode) != 0) return PathError("chmod", path, errno);
-    mode = fillMode;
-  }
-  if (errors::Error err = writeTemp(temp)) return err;
-  if (mode != finalMode && ::fchmod(temp.fd(), finalMode) != 0) return PathError("chmod", path, errno);
-  if (const int err = temp.Close()) return PathError("close", path, err);
-  if (const int err = temp.RenameOver(target.path)) return PathError("rename", path, err);
-  return {};
+  std::optional<errors::Error> replaced = ReplaceThroughTemporary(path, target, newFileMode, byName, writeTemp);
+  if (!replaced) return writeInPlace();
+  return std::move(*replaced);
 }
 
 errors::Error OverwriteInPlace(std::string_view path, std::string_view contents) {

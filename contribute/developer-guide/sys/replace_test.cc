@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <string>
@@ -84,13 +82,7 @@ TEST_F(ReplaceFileTest, LinksStayLinksAndTheirTargetsAreReplaced) {
 TEST_F(ReplaceFileTest, WhatIsNoRegularFileIsRefusedWithoutBlocking) {
   testing::MakeDirsOrDie(dir_ / "dir");
   ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0644), 0);
-  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  const std::string socket_path = dir_ / "sock";
-  ASSERT_LT(socket_path.size(), sizeof address.sun_path);
-  socket_path.copy(address.sun_path, socket_path.size());
-  ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  testing::MakeSocketOrDie(dir_ / "sock");
   ASSERT_EQ(::symlink("/dev/null", (dir_ / "null").c_str()), 0);
   const struct {
     std::string name, what;
@@ -101,7 +93,6 @@ TEST_F(ReplaceFileTest, WhatIsNoRegularFileIsRefusedWithoutBlocking) {
     EXPECT_EQ(ReplaceFileBy(dir_ / c.name, 0644, [](const std::string&) { return errors::Error(); }).message(),
               "refusing to write " + (dir_ / c.name) + ": it is " + c.what + ", not a regular file");
   }
-  ::close(sock);
   EXPECT_EQ(Names(dir_.path()), (std::vector<std::string>{"dir", "fifo", "null", "sock"}));
 }
 

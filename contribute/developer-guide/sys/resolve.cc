@@ -13,7 +13,12 @@
 namespace sys {
 namespace {
 
-constexpr int kMaxLinks = 40;
+std::string Below(const std::string& folder, std::string_view element) {
+  std::string path = folder;
+  if (path.size() > 1) path.push_back('/');
+  path.append(element);
+  return path;
+}
 
 // The elements still to walk, last element first, so that the next one is
 // at the back and a link's target can be pushed in its place.
@@ -25,7 +30,7 @@ class PendingElements {
       : elements_(written.rbegin(), written.rend() - static_cast<std::ptrdiff_t>(first)) {}
 
   // The elements in path order.
-  std::vector<std::string> Reversed() const { return {elements_.rbegin(), elements_.rend()}; }
+  std::vector<std::string> InPathOrder() const { return {elements_.rbegin(), elements_.rend()}; }
   std::size_t size() const { return elements_.size(); }
 
   void PushPath(std::string_view path) {
@@ -46,10 +51,7 @@ class PendingElements {
   }
   // The rest, joined below `base`, as text.
   std::string AppendTo(std::string base) {
-    while (!empty()) {
-      if (base.size() > 1) base.push_back('/');
-      base.append(Pop());
-    }
+    while (!empty()) base = Below(base, Pop());
     return base;
   }
 
@@ -62,21 +64,6 @@ void DropLastElement(std::string* path) {
   path->resize(slash == 0 ? 1 : slash);
 }
 
-std::string Below(const std::string& folder, std::string_view element) {
-  std::string path = folder;
-  if (path.size() > 1) path.push_back('/');
-  path.append(element);
-  return path;
-}
-
-bool ReadLink(const std::string& path, std::string* target) {
-  char buffer[PATH_MAX];
-  const ssize_t n = ::readlink(path.c_str(), buffer, sizeof buffer);
-  if (n < 0 || static_cast<std::size_t>(n) >= sizeof buffer) return false;
-  target->assign(buffer, static_cast<std::size_t>(n));
-  return true;
-}
-
 std::string StartingFolder(std::string_view path) {
   if (!path.empty() && path[0] == '/') return "/";
   char buffer[PATH_MAX];
@@ -84,6 +71,15 @@ std::string StartingFolder(std::string_view path) {
 }
 
 }  // namespace
+
+int ReadLinkErrno(const std::string& path, std::string* target) {
+  char buffer[PATH_MAX];
+  const ssize_t n = ::readlink(path.c_str(), buffer, sizeof buffer);
+  if (n < 0) return errno;
+  if (static_cast<std::size_t>(n) >= sizeof buffer) return ENAMETOOLONG;
+  target->assign(buffer, static_cast<std::size_t>(n));
+  return 0;
+}
 
 ResolvedPath ResolvePath(std::string_view path) { return PathResolver().Resolve(path); }
 
@@ -101,7 +97,7 @@ ResolvedPath PathResolver::Resolve(std::string_view path) {
     return result;
   }
   // The path's elements as written, and the text of the first k of them.
-  const std::vector<std::string> written = PendingElements(path).Reversed();
+  const std::vector<std::string> written = PendingElements(path).InPathOrder();
   const auto textOf = [&](std::size_t k) {
     std::string text = !path.empty() && path[0] == '/' ? "/" : "";
     for (std::size_t i = 0; i < k; ++i) text.append(written[i]).append("/");
@@ -110,8 +106,7 @@ ResolvedPath PathResolver::Resolve(std::string_view path) {
   // Start from the longest prefix whose folder is known.
   std::size_t start = written.size();
   const Folder* known = nullptr;
-  for (; known == nullptr && start > 0; --start) known = Known(textOf(start));
-  if (known != nullptr) ++start;
+  while (start > 0 && (known = Known(textOf(start))) == nullptr) --start;
   std::string resolved = known != nullptr ? known->path : StartingFolder(path);
   PendingElements pending(written, start);
   // From an element that is not there on, the rest is text.
@@ -148,7 +143,7 @@ ResolvedPath PathResolver::Resolve(std::string_view path) {
     if (::lstat(next.c_str(), &st) != 0) return stopAt(std::move(next));
     if (S_ISLNK(st.st_mode)) {
       std::string target;
-      if (++links > kMaxLinks || !ReadLink(next, &target)) return stopAt(std::move(next));
+      if (++links > kMaxSymbolicLinks || ReadLinkErrno(next, &target) != 0) return stopAt(std::move(next));
       if (!target.empty() && target[0] == '/') resolved = "/";
       pending.PushPath(target);
       // The link may stand for the folder it is in ("." or "/" alone).

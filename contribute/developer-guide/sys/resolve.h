@@ -27,9 +27,16 @@ struct ResolvedPath {
   mode_t mode = 0;
 };
 
+// The most symbolic links one path may pass through, as the system allows.
+inline constexpr int kMaxSymbolicLinks = 40;
+
+// The text of the symbolic link at `path` into *target: 0, or the errno
+// value of the failure (ENAMETOOLONG past PATH_MAX).
+int ReadLinkErrno(const std::string& path, std::string* target);
+
 // Resolves `path`; a relative one starts at the working directory. More
-// than 40 links on the way, as the system allows, stop the walk there as a
-// missing element would. A path holding a NUL byte resolves to its text.
+// than kMaxSymbolicLinks links on the way stop the walk there as a missing
+// element would. A path holding a NUL byte resolves to its text.
 ResolvedPath ResolvePath(std::string_view path);
 
 // Resolves many paths that share folders, as ResolvePath does, looking at

@@ -4,7 +4,9 @@
 #include <ftw.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -66,6 +68,16 @@ void MakeDirsOrDie(const std::string& path) {
     if (::mkdir(prefix.c_str(), 0755) != 0 && errno != EEXIST) Die("mkdir " + prefix);
     if (slash == std::string::npos) return;
   }
+}
+
+void MakeSocketOrDie(const std::string& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.size() >= sizeof address.sun_path) Die("socket path too long: " + path);
+  path.copy(address.sun_path, path.size());
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  if (sock < 0 || ::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) Die("bind " + path);
+  ::close(sock);
 }
 
 void WriteFileOrDie(const std::string& path, std::string_view contents, mode_t mode) {

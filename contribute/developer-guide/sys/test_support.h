@@ -33,6 +33,8 @@ void WriteFileOrDie(const std::string& path, std::string_view contents, mode_t m
 // A shell script `body` (run by /bin/sh) at `path`, mode 0755.
 void WriteScriptOrDie(const std::string& path, std::string_view body);
 void MakeDirsOrDie(const std::string& path);
+// A Unix-domain socket bound at `path`, its descriptor closed again.
+void MakeSocketOrDie(const std::string& path);
 // The whole file, or "<missing>" when it cannot be read.
 std::string ReadFileOrMissing(const std::string& path);
 bool Exists(const std::string& path);
